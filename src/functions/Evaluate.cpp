@@ -1,0 +1,100 @@
+// Function evaluation: find the name, run the function, splice its result into the line.
+#include "functions/Evaluate.h"
+
+#include "interp/Scanner.h"
+
+namespace cv {
+namespace {
+
+// Longest name worth looking up: no packed table or library name is longer.
+constexpr int32_t kMaxName = 96;
+
+void CallExtensionFunction(Interp& in, ExtensionLibrary& lib, std::string& result) {
+  std::string block = BuildExtArgBlock(in, true);
+  bool gotResult = false;
+  int32_t status = 0;
+  if (!lib.CallFunction(block, result, gotResult, status)) {
+    in.errorCode = 27;
+    if (!gotResult) result.clear();
+    return;
+  }
+  in.okFlag = status >= 0;
+  if (status > 0) in.errorCode = status;
+}
+
+}  // namespace
+
+void EvaluateFunction(Interp& in) {
+  CommandCursor& c = in.cursor;
+  const int32_t at = c.pos;
+  const int32_t len = c.Len();
+  int32_t open = at + 2;
+  while (open < len && c.line[static_cast<size_t>(open - 1)] != '(') ++open;
+  if (open >= len) {
+    in.errorCode = 8;
+    c.pos = len;
+    return;
+  }
+  const int32_t nameLen = open - at - 1;
+  char name[kMaxName];
+  Fn fn = Fn::None;
+  if (nameLen <= kMaxName) {
+    for (int32_t k = 0; k < nameLen; ++k) name[k] = UpperChar(c.line[static_cast<size_t>(at + k)]);
+    fn = LookupFunction(std::string_view(name, static_cast<size_t>(nameLen)));
+  }
+  c.pos = open;
+  std::string result;
+  if (fn != Fn::None) {
+    FunctionHandler handler = in.functions[static_cast<size_t>(fn)];
+    if (handler) handler(in, result);
+    else Unavailable(in, std::string("@") + FunctionName(fn));
+  } else {
+    in.errorCode = 7;
+    if (nameLen <= static_cast<int32_t>(kExtensionNameLength)) {
+      std::string_view upper(name, static_cast<size_t>(nameLen));
+      for (auto& lib : in.extensionLibraries) {
+        if (!EqualsIgnoreCase(upper, lib->name)) continue;
+        in.errorCode = 0;
+        CallExtensionFunction(in, *lib, result);
+        break;
+      }
+    }
+  }
+  // Splice: the text from "@" through the read position becomes the result.
+  size_t from = static_cast<size_t>(at - 1);
+  size_t count = static_cast<size_t>(c.pos - at + 1);
+  c.line.replace(from, count, result);
+  c.pos = at + static_cast<int32_t>(result.size()) - 1;
+}
+
+void AppendField(const Interp& in, std::string& result, std::string_view item) {
+  if (result.empty()) {
+    result.assign(item);
+  } else {
+    result += in.fieldSeparator;
+    result.append(item);
+  }
+}
+
+std::string BuildExtArgBlock(Interp& in, bool forFunction) {
+  const size_t size = static_cast<size_t>(in.extBufferSize > 0 ? in.extBufferSize : 0);
+  std::string block;
+  int32_t read = 0;
+  do {
+    std::string_view arg = forFunction ? NextArgView(in) : NextParamView(in);
+    ++read;
+    size_t room = size > block.size() ? size - block.size() : 0;
+    if (arg.size() + 1 > room) {
+      // Cut so that the zero byte is the block's last byte; read nothing more.
+      if (room > 0) block.append(arg.substr(0, room - 1));
+      block.push_back('\0');
+      break;
+    }
+    block.append(arg);
+    block.push_back('\0');
+  } while (read < in.extArgCount && block.size() < size);
+  if (block.size() < size) block.resize(size, '\0');
+  return block;
+}
+
+}  // namespace cv

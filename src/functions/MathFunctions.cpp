@@ -1,0 +1,215 @@
+// Arithmetic, comparison and floating-point functions.
+#include <cmath>
+#include <limits>
+
+#include "functions/Evaluate.h"
+#include "functions/NumberFormat.h"
+#include "interp/Scanner.h"
+
+namespace cv {
+namespace {
+
+enum class IntOp { Sum, Diff, Prod, Div, Succ, Pred };
+
+// Integers wrap around modulo 2^32; a non-number is error 25, a bad division 26.
+void Integer(Interp& in, std::string& r, IntOp op) {
+  uint32_t a = static_cast<uint32_t>(NextArgInt(in));
+  if (!in.okFlag) {
+    in.errorCode = 25;
+    return;
+  }
+  uint32_t b = 0;
+  if (op == IntOp::Sum || op == IntOp::Diff || op == IntOp::Prod || op == IntOp::Div) {
+    b = static_cast<uint32_t>(NextArgInt(in));
+    if (!in.okFlag) {
+      in.errorCode = 25;
+      return;
+    }
+  }
+  uint32_t v = 0;
+  switch (op) {
+    case IntOp::Sum: {
+      v = a + b;
+      CommandCursor& c = in.cursor;
+      while (c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')') {
+        uint32_t more = static_cast<uint32_t>(NextArgInt(in));
+        if (!in.okFlag) {
+          in.errorCode = 25;
+          return;
+        }
+        v += more;
+      }
+      break;
+    }
+    case IntOp::Diff: v = a - b; break;
+    case IntOp::Prod: v = a * b; break;
+    case IntOp::Div: {
+      int32_t sa = static_cast<int32_t>(a);
+      int32_t sb = static_cast<int32_t>(b);
+      if (sb == 0 || (sa == std::numeric_limits<int32_t>::min() && sb == -1)) {
+        in.errorCode = 26;
+        return;
+      }
+      v = static_cast<uint32_t>(sa / sb);
+      break;
+    }
+    case IntOp::Succ: v = a + 1; break;
+    case IntOp::Pred: v = a - 1; break;
+  }
+  AppendInt(r, static_cast<int32_t>(v));
+}
+
+void Sum(Interp& in, std::string& r) { Integer(in, r, IntOp::Sum); }
+void Diff(Interp& in, std::string& r) { Integer(in, r, IntOp::Diff); }
+void Prod(Interp& in, std::string& r) { Integer(in, r, IntOp::Prod); }
+void Div(Interp& in, std::string& r) { Integer(in, r, IntOp::Div); }
+void Succ(Interp& in, std::string& r) { Integer(in, r, IntOp::Succ); }
+void Pred(Interp& in, std::string& r) { Integer(in, r, IntOp::Pred); }
+
+void Zero(Interp& in, std::string& r) {
+  if (NextArgInt(in) == 0) r = "1";
+}
+
+void Numeric(Interp& in, std::string& r) {
+  double v;
+  if (ParseFixedPoint(NextArgView(in), v)) r = "1";
+}
+
+// Compares two values: as numbers when both are numbers, otherwise as texts (reading
+// the third argument only then).  Returns <0, 0 or >0.
+int Compare(Interp& in) {
+  std::string a = NextArg(in);
+  std::string_view b = NextArgView(in);
+  double x, y;
+  if (ParseFixedPoint(a, x) && ParseFixedPoint(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  std::string bText(b);
+  bool exact = EqualsIgnoreCase(NextArgView(in), "EXACT");
+  size_t n = std::min(a.size(), bText.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char ca = static_cast<unsigned char>(exact ? a[i] : UpperChar(a[i]));
+    unsigned char cb = static_cast<unsigned char>(exact ? bText[i] : UpperChar(bText[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return a.size() < bText.size() ? -1 : (a.size() > bText.size() ? 1 : 0);
+}
+
+void Equal(Interp& in, std::string& r) {
+  if (Compare(in) == 0) r = "1";
+}
+
+void Greater(Interp& in, std::string& r) {
+  if (Compare(in) > 0) r = "1";
+}
+
+enum class FloatOp { Add, Sub, Mul, Div, Ln, Exp, Sqt, Sin, Cos, Atn };
+
+bool IsBinary(FloatOp op) {
+  return op == FloatOp::Add || op == FloatOp::Sub || op == FloatOp::Mul || op == FloatOp::Div;
+}
+
+void Float(Interp& in, std::string& r, FloatOp op) {
+  double x = 0, y = 0;
+  bool ok = ParseFloatingPoint(NextArgView(in), in.decimalSeparator, x);
+  if (ok && IsBinary(op)) ok = ParseFloatingPoint(NextArgView(in), in.decimalSeparator, y);
+  in.okFlag = ok;
+  if (!ok) {
+    in.errorCode = 25;
+    return;
+  }
+  double v = 0;
+  bool valid = true;
+  switch (op) {
+    case FloatOp::Add: v = x + y; break;
+    case FloatOp::Sub: v = x - y; break;
+    case FloatOp::Mul: v = x * y; break;
+    case FloatOp::Div:
+      valid = y != 0;
+      v = valid ? x / y : 0;
+      break;
+    case FloatOp::Ln:
+      valid = x > 0;
+      v = valid ? std::log(x) : 0;
+      break;
+    case FloatOp::Exp: v = std::exp(x); break;
+    case FloatOp::Sqt:
+      valid = x >= 0;
+      v = valid ? std::sqrt(x) : 0;
+      break;
+    case FloatOp::Sin: v = std::sin(x); break;
+    case FloatOp::Cos: v = std::cos(x); break;
+    case FloatOp::Atn: v = std::atan(x); break;
+  }
+  if (!valid || !std::isfinite(v)) {
+    in.errorCode = 26;
+    return;
+  }
+  r = FormatGeneral(v, 15, in.decimalSeparator);
+}
+
+void FAdd(Interp& in, std::string& r) { Float(in, r, FloatOp::Add); }
+void FSub(Interp& in, std::string& r) { Float(in, r, FloatOp::Sub); }
+void FMul(Interp& in, std::string& r) { Float(in, r, FloatOp::Mul); }
+void FDiv(Interp& in, std::string& r) { Float(in, r, FloatOp::Div); }
+void FLn(Interp& in, std::string& r) { Float(in, r, FloatOp::Ln); }
+void FExp(Interp& in, std::string& r) { Float(in, r, FloatOp::Exp); }
+void FSqt(Interp& in, std::string& r) { Float(in, r, FloatOp::Sqt); }
+void FSin(Interp& in, std::string& r) { Float(in, r, FloatOp::Sin); }
+void FCos(Interp& in, std::string& r) { Float(in, r, FloatOp::Cos); }
+void FAtn(Interp& in, std::string& r) { Float(in, r, FloatOp::Atn); }
+
+void Format(Interp& in, std::string& r) {
+  double x = 0;
+  in.okFlag = ParseFloatingPoint(NextArgView(in), in.decimalSeparator, x);
+  if (!in.okFlag) {
+    in.errorCode = 25;
+    return;
+  }
+  std::string_view format = NextArgView(in);
+  if (!FormatFixed(x, format, in.decimalSeparator, r)) {
+    r.clear();
+    in.errorCode = 26;
+  }
+}
+
+void Hex(Interp& in, std::string& r) {
+  uint32_t n = static_cast<uint32_t>(NextArgInt(in));
+  int32_t digits = TextToInt(NextArgOrDefault(in, "4"));
+  char buf[16];
+  int k = 0;
+  do {
+    buf[k++] = "0123456789ABCDEF"[n & 15];
+    n >>= 4;
+  } while (n != 0);
+  if (digits >= 0 && digits <= 15 && digits > k) r.append(static_cast<size_t>(digits - k), '0');
+  while (k > 0) r += buf[--k];
+}
+
+}  // namespace
+
+void InstallMathFunctions(Interp& in) {
+  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
+  set(Fn::Sum, Sum);
+  set(Fn::Diff, Diff);
+  set(Fn::Prod, Prod);
+  set(Fn::Div, Div);
+  set(Fn::Succ, Succ);
+  set(Fn::Pred, Pred);
+  set(Fn::Zero, Zero);
+  set(Fn::Numeric, Numeric);
+  set(Fn::Equal, Equal);
+  set(Fn::Greater, Greater);
+  set(Fn::FAdd, FAdd);
+  set(Fn::FSub, FSub);
+  set(Fn::FMul, FMul);
+  set(Fn::FDiv, FDiv);
+  set(Fn::FLn, FLn);
+  set(Fn::FExp, FExp);
+  set(Fn::FSqt, FSqt);
+  set(Fn::FSin, FSin);
+  set(Fn::FCos, FCos);
+  set(Fn::FAtn, FAtn);
+  set(Fn::Format, Format);
+  set(Fn::Hex, Hex);
+}
+
+}  // namespace cv

@@ -1,0 +1,239 @@
+// Real numbers to and from text, written without detours through the C locale.
+#include "functions/NumberFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace cv {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Converts the normalised text "[-]digits[.digits][e[-]digits]" to a double; false when
+// the value lies beyond the range of a double.
+bool ToDouble(std::string normal, double& value) {
+  if (normal.empty() || normal == "-") {
+    value = 0;
+    return true;
+  }
+  size_t lead = normal[0] == '-' ? 1 : 0;
+  if (normal[lead] == '.') normal.insert(lead, 1, '0');
+  auto r = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large, or so small that it underflows: underflow is not an error.
+    size_t e = normal.find('e');
+    bool hugeExponent = e != std::string::npos && normal[e + 1] != '-';
+    bool bigMantissa = e == std::string::npos;
+    if (hugeExponent || bigMantissa) return false;
+    value = normal[0] == '-' ? -0.0 : 0.0;
+    return true;
+  }
+  return r.ec == std::errc();
+}
+
+// Decimal digits and exponent of |value| rounded to `digits` significant digits:
+// value = 0.d1d2d3... x 10^exponent (so exponent is the number of integer digits).
+void Digits(double value, int digits, std::string& mantissa, int& exponent) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                         digits - 1);
+  std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+  size_t e = s.find('e');
+  mantissa.clear();
+  for (size_t i = 0; i < e; ++i) {
+    if (IsDigit(s[i])) mantissa += s[i];
+  }
+  exponent = std::atoi(std::string(s.substr(e + 1)).c_str()) + 1;
+}
+
+}  // namespace
+
+bool ParseFixedPoint(std::string_view text, double& value) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  std::string normal;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') normal += '-';
+    ++i;
+  }
+  size_t mantissaDigits = 0;
+  while (i < n && IsDigit(text[i])) normal += text[i++], ++mantissaDigits;
+  bool exponentFollows = false;
+  if (i < n && text[i] == '.') {
+    ++i;
+    if (i < n && IsDigit(text[i])) {
+      normal += '.';
+      while (i < n && IsDigit(text[i])) normal += text[i++], ++mantissaDigits;
+    } else if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+      exponentFollows = true;
+    } else {
+      return false;
+    }
+  }
+  bool hasExponent = false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    std::string exp = "e";
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      if (text[i] == '-') exp += '-';
+      ++i;
+    }
+    size_t expDigits = 0;
+    while (i < n && IsDigit(text[i])) exp += text[i++], ++expDigits;
+    if (expDigits == 0) return false;
+    hasExponent = true;
+    if (mantissaDigits > 0) normal += exp;
+  } else if (exponentFollows) {
+    return false;
+  }
+  if (i != n) return false;
+  if (mantissaDigits == 0 && !hasExponent) return false;
+  if (mantissaDigits == 0) {
+    value = 0;
+    return true;
+  }
+  if (!ToDouble(normal, value)) value = normal[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+  return true;
+}
+
+bool ParseFloatingPoint(std::string_view text, char separator, double& value) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  std::string normal;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') normal += '-';
+    ++i;
+  }
+  size_t digits = 0;
+  bool sawSeparator = false;
+  while (i < n && IsDigit(text[i])) normal += text[i++], ++digits;
+  if (i < n && text[i] == separator) {
+    sawSeparator = true;
+    ++i;
+    normal += '.';
+    while (i < n && IsDigit(text[i])) normal += text[i++], ++digits;
+  }
+  if (digits == 0 && !sawSeparator) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    std::string exp = "e";
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      if (text[i] == '-') exp += '-';
+      ++i;
+    }
+    size_t expDigits = 0;
+    while (i < n && IsDigit(text[i])) exp += text[i++], ++expDigits;
+    if (expDigits > 0 && digits > 0) normal += exp;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return false;
+  if (digits == 0) {
+    value = 0;
+    return true;
+  }
+  if (normal.back() == '.') normal.pop_back();
+  return ToDouble(normal, value);
+}
+
+std::string FormatGeneral(double value, int digits, char separator) {
+  if (value == 0 || !std::isfinite(value)) return "0";
+  std::string mantissa;
+  int e = 0;
+  Digits(value, digits, mantissa, e);
+  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+  std::string out;
+  if (value < 0) out += '-';
+  if (e >= -3 && e <= 15) {
+    if (e <= 0) {
+      out += '0';
+      out += separator;
+      out.append(static_cast<size_t>(-e), '0');
+      out += mantissa;
+    } else {
+      size_t intDigits = static_cast<size_t>(e);
+      if (mantissa.size() <= intDigits) {
+        out += mantissa;
+        out.append(intDigits - mantissa.size(), '0');
+      } else {
+        out.append(mantissa, 0, intDigits);
+        out += separator;
+        out.append(mantissa, intDigits);
+      }
+    }
+  } else {
+    out += mantissa[0];
+    if (mantissa.size() > 1) {
+      out += separator;
+      out.append(mantissa, 1);
+    }
+    out += 'E';
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, e - 1);
+    out.append(buf, r.ptr);
+  }
+  return out;
+}
+
+bool FormatFixed(double value, std::string_view format, char separator, std::string& out) {
+  constexpr int kMaxDigits = 18;
+  size_t i = 0;
+  while (i < format.size() && IsDigit(format[i])) ++i;
+  int decimals = 2;
+  if (i < format.size() && format[i] == '.') {
+    ++i;
+    decimals = 0;
+    while (i < format.size() && IsDigit(format[i])) {
+      if (decimals < 1000) decimals = decimals * 10 + (format[i] - '0');
+      ++i;
+    }
+  }
+  if (i != format.size()) return false;
+  if (decimals > kMaxDigits) decimals = kMaxDigits;
+  if (!std::isfinite(value)) return false;
+
+  std::string mantissa;
+  int e = 0;
+  if (value != 0) Digits(value, kMaxDigits, mantissa, e);
+  if (e > kMaxDigits) {
+    out = FormatGeneral(value, kMaxDigits, separator);
+    return true;
+  }
+  if (value == 0 || e + decimals <= kMaxDigits) {
+    char buf[128];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    out.assign(buf, r.ptr);
+  } else {
+    // More digits asked for than are significant: 18 digits, then zeros.
+    out.clear();
+    if (value < 0) out += '-';
+    if (e <= 0) {
+      out += '0';
+      std::string frac(static_cast<size_t>(-e), '0');
+      frac += mantissa;
+      frac.resize(static_cast<size_t>(decimals), '0');
+      out += '.';
+      out += frac;
+    } else {
+      out.append(mantissa, 0, static_cast<size_t>(e));
+      std::string frac = mantissa.substr(static_cast<size_t>(e));
+      frac.resize(static_cast<size_t>(decimals), '0');
+      if (decimals > 0) {
+        out += '.';
+        out += frac;
+      }
+    }
+  }
+  // A value that rounds to zero is written without a sign.
+  if (!out.empty() && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) {
+    out.erase(0, 1);
+  }
+  for (char& ch : out) {
+    if (ch == '.') ch = separator;
+  }
+  return true;
+}
+
+}  // namespace cv

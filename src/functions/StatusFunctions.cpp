@@ -1,0 +1,91 @@
+// Status functions (@OK, @ERROR, @EVENT, @RETCODE) and the boxes that ask the user
+// (@ASK, @QUERY, @MSGBOX, @INPUT).
+#include "functions/Evaluate.h"
+#include "interp/Scanner.h"
+
+namespace cv {
+namespace {
+
+void Ok(Interp& in, std::string& r) {
+  NextArgView(in);
+  if (in.okFlag) r = "1";
+}
+
+void Event(Interp& in, std::string& r) {
+  NextArgView(in);
+  r.swap(in.pendingEvent);
+  in.pendingEvent.clear();
+}
+
+void RetCode(Interp& in, std::string& r) {
+  NextArgView(in);
+  AppendInt(r, in.retCode);
+}
+
+void Error(Interp& in, std::string& r) {
+  std::string letters = UpperAscii(NextArgOrDefault(in, "E"));
+  for (char letter : letters) {
+    switch (letter) {
+      case 'E': AppendField(in, r, IntToText(in.trappedError)); break;
+      case 'N': AppendField(in, r, IntToText(in.trappedLine)); break;
+      case 'L': {
+        size_t line = static_cast<size_t>(in.trappedLine);
+        AppendField(in, r, line < in.scriptLines.size() ? in.scriptLines[line] : std::string());
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void Ask(Interp& in, std::string& r) {
+  std::string question = NextArg(in);
+  if (ScriptMessageBox(in, in.scriptTitle, question, 36, BoxKind::Ask) == 6) r = "1";
+}
+
+void Query(Interp& in, std::string& r) {
+  std::string question = NextArg(in);
+  if (ScriptMessageBox(in, in.scriptTitle, question, 33, BoxKind::Query) == 1) r = "1";
+}
+
+void MsgBox(Interp& in, std::string& r) {
+  std::string text = NextArg(in);
+  std::string caption = NextArgOrDefault(in, in.scriptTitle);
+  int32_t style = TextToInt(NextArgOrDefault(in, "1"));
+  if (style < 1) style = 0;
+  int32_t button =
+      ScriptMessageBox(in, caption, text, static_cast<uint16_t>(style & 0xFFFF), BoxKind::MsgBox);
+  AppendInt(r, button);
+}
+
+void Input(Interp& in, std::string& r) {
+  std::string prompt = NextArg(in);
+  if (prompt.empty()) {
+    in.errorCode = 11;
+    return;
+  }
+  r = NextArg(in);
+  bool password = EqualsIgnoreCase(NextArgView(in), "PASSWORD");
+  if (!in.unavailable.empty()) return;
+  in.okFlag = in.host->ShowInputDialog(in, in.scriptTitle, prompt, r, password);
+}
+
+}  // namespace
+
+void InstallStatusFunctions(Interp& in) {
+  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
+  set(Fn::Ok, Ok);
+  set(Fn::Event, Event);
+  set(Fn::RetCode, RetCode);
+  set(Fn::Error, Error);
+}
+
+void InstallBoxFunctions(Interp& in) {
+  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
+  set(Fn::Ask, Ask);
+  set(Fn::Query, Query);
+  set(Fn::MsgBox, MsgBox);
+  set(Fn::Input, Input);
+}
+
+}  // namespace cv

@@ -1,0 +1,187 @@
+// The start of a run and the commands that need no Part of the desktop: messages,
+// TITLE, SHIFT, PARSE, OPTION and the operation check of LINK.
+#include <string>
+
+#include "functions/Evaluate.h"
+#include "interp/ExecuteScript.h"
+#include "interp/Flow.h"
+#include "interp/Scanner.h"
+
+namespace cv {
+namespace {
+
+// The file-name part of a path: after the last backslash, slash or drive colon.
+std::string_view FileNamePart(std::string_view path) {
+  size_t cut = path.find_last_of("\\/:");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// The nth blank-separated field of a command line (quotes group), as the program's
+// arguments are numbered: 0 is the program itself.
+std::string CommandLineField(std::string_view line, int wanted) {
+  size_t i = 0;
+  for (int field = 0;; ++field) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) return {};
+    std::string text;
+    bool quoted = false;
+    for (; i < line.size() && (quoted || line[i] != ' '); ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      else text += line[i];
+    }
+    if (field == wanted) return text;
+  }
+}
+
+void Info(Interp& in) {
+  std::string text = NextParamRequired(in);
+  ScriptMessageBox(in, in.scriptTitle, text, 64);
+}
+
+void Warn(Interp& in) {
+  std::string text = NextParamRequired(in);
+  ScriptMessageBox(in, in.scriptTitle, text, 48);
+}
+
+void Title(Interp& in) {
+  std::string text = NextParamRequired(in);
+  if (in.errorCode != 0) return;
+  in.scriptTitle = text;
+  in.host->SetApplicationTitle(text);
+}
+
+void Shift(Interp& in) {
+  for (size_t i = 1; i < 9; ++i) in.variables[i].swap(in.variables[i + 1]);
+  in.variables[9].clear();
+}
+
+void Parse(Interp& in) {
+  std::string names = NextParamRequired(in);
+  if (in.errorCode != 0) return;
+  std::string text = NextParam(in);
+  ParseFields(in, text, names, in.fieldSeparator);
+}
+
+int32_t ParamInt(Interp& in, std::string_view fallback) {
+  return TextToInt(NextParamOrDefault(in, fallback));
+}
+
+void Option(Interp& in) {
+  std::string name = NextParamRequired(in);
+  constexpr std::string_view kOptions =
+      "FILENAMESLEEPTIMEFIELDSEPREGBUFPRIORITYSKDELAYERRORTRAPSCALEDECIMALSEP";
+  switch (KeywordIndex(in, name, kOptions)) {
+    case 1: in.shortFileNames = EqualsIgnoreCase(NextParamView(in), "SHORT"); break;
+    case 9: in.sleepTime = ParamInt(in, "50"); break;
+    case 18: in.fieldSeparator = NextParamOrDefault(in, "|")[0]; break;
+    case 26: in.regBufferSize = ParamInt(in, "256"); break;
+    case 32: {
+      std::string word = UpperAscii(NextParamView(in));
+      int32_t priorityClass = 32;
+      if (!word.empty()) {
+        switch (std::string_view("HIGHREALTIMEIDLE").find(word)) {
+          case 0: priorityClass = 128; break;
+          case 4: priorityClass = 256; break;
+          case 12: priorityClass = 64; break;
+          default: break;
+        }
+      }
+      in.host->SetPriorityClass(priorityClass);
+      break;
+    }
+    case 40: in.sendKeysDelay = ParamInt(in, "10"); break;
+    case 47: in.errorTrapLabel = NextParam(in); break;
+    case 56: in.scaleBase = ParamInt(in, "96"); break;
+    case 61: in.decimalSeparator = NextParamOrDefault(in, ".")[0]; break;
+    default:
+      if (in.errorCode == 0) in.errorCode = 14;
+      break;
+  }
+}
+
+void Link(Interp& in) {
+  if (ReadLinkOperation(in)) Unavailable(in, "LINK CREATE");
+}
+
+}  // namespace
+
+bool ReadLinkOperation(Interp& in) {
+  if (EqualsIgnoreCase(NextParamView(in), "CREATE")) return true;
+  in.errorCode = 14;
+  return false;
+}
+
+void InitInterpreter(Interp& in, const std::string& commandLine, int firstField) {
+  for (auto& v : in.variables) v.clear();
+  in.extensionLibraries.clear();
+  in.extArgCount = 0;
+  in.extBufferSize = 0;
+  in.comInitialized = false;
+  std::string_view names = ";;%1;%2;%3;%4;%5;%6;%7;%8;%9";
+  ParseFields(in, commandLine, names.substr(static_cast<size_t>(firstField - 1)), ' ');
+  in.okFlag = true;
+  in.lineNumber = 0;
+  in.repeatDepth = 0;
+  in.gosubDepth = 0;
+  in.stayOnTop = false;
+  in.pendingEvent.clear();
+  in.errorTrapLabel.clear();
+  in.scriptTitle = in.host->ApplicationTitle();
+  in.shortFileNames = false;
+  in.regBufferSize = 256;
+  in.sleepTime = 50;
+  in.fieldSeparator = '|';
+  in.sendKeysDelay = 10;
+  in.scaleBase = 0;
+  in.iniFileName = ResolveFileName(in, "CV16.INI");
+  std::string first = CommandLineField(commandLine, 1);
+  std::string_view base = FileNamePart(first);
+  size_t dot = base.find('.');
+  in.iniSectionPrefix = "Program\\";
+  if (dot != std::string_view::npos) in.iniSectionPrefix.append(base.substr(0, dot));
+  in.iniPrefixActive = true;
+}
+
+std::string ResolveFileName(Interp& in, const std::string& name) {
+  std::string full;
+  if (in.host->ExistingFullPath(name, full)) return full;
+  if (!in.scriptDirectory.empty()) return in.scriptDirectory + name;
+  return name;
+}
+
+void FreeScriptResources(Interp& in) {
+  in.extensionLibraries.clear();
+  in.extArgCount = 0;
+  in.extBufferSize = 0;
+}
+
+int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::string& text,
+                         uint16_t style, BoxKind kind) {
+  if (text.empty()) {
+    in.errorCode = 2;
+    return 0;
+  }
+  // A run that reached something this build lacks shows nothing more.
+  if (!in.unavailable.empty()) return 0;
+  return in.host->ShowMessageBox(in, caption, text, style, kind);
+}
+
+void InstallCoreHandlers(Interp& in) {
+  in.commands.fill(nullptr);
+  in.functions.fill(nullptr);
+  InstallFlowCommands(in);
+  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
+  set(Cmd::Info, Info);
+  set(Cmd::Warn, Warn);
+  set(Cmd::Title, Title);
+  set(Cmd::Shift, Shift);
+  set(Cmd::Parse, Parse);
+  set(Cmd::Option, Option);
+  set(Cmd::Link, Link);
+  InstallTextFunctions(in);
+  InstallMathFunctions(in);
+  InstallStatusFunctions(in);
+  InstallBoxFunctions(in);
+}
+
+}  // namespace cv

@@ -1,0 +1,170 @@
+// The main loop: one line after another until the run ends.
+#include "interp/ExecuteScript.h"
+
+#include <cstdio>
+
+#include "functions/Evaluate.h"
+#include "interp/Flow.h"
+#include "interp/Scanner.h"
+
+namespace cv {
+namespace {
+
+void LoadCursor(Interp& in, int32_t pos) {
+  in.cursor.line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
+  in.cursor.pos = pos;
+}
+
+void SetCommandWord(Interp& in, const LineInfo& li) {
+  in.commandWord.assign(in.cursor.line, static_cast<size_t>(li.wordStart - 1),
+                        static_cast<size_t>(li.wordEnd - li.wordStart));
+  UpperAsciiInPlace(in.commandWord);
+}
+
+// "%X = value": the "=" must be among the blanks after the variable's name.
+void Assignment(Interp& in) {
+  CommandCursor& c = in.cursor;
+  bool sawEquals = false;
+  while (c.pos <= c.Len()) {
+    char ch = c.line[static_cast<size_t>(c.pos - 1)];
+    if (ch == '=') sawEquals = true;
+    else if (ch != ' ') break;
+    ++c.pos;
+  }
+  if (!sawEquals) {
+    in.errorCode = 6;
+    return;
+  }
+  std::string_view value = NextParamView(in);
+  AssignValue(in, in.commandWord, value);
+}
+
+void UnknownCommand(Interp& in) {
+  in.errorCode = 1;
+  for (auto& lib : in.extensionLibraries) {
+    if (!EqualsIgnoreCase(in.commandWord, lib->name)) continue;
+    in.errorCode = 0;
+    std::string block = BuildExtArgBlock(in, false);
+    int32_t status = 0;
+    if (!lib->CallCommand(block, status)) {
+      in.errorCode = 27;
+    } else {
+      in.okFlag = status >= 0;
+      if (status > 0) in.errorCode = status;
+    }
+    break;
+  }
+}
+
+// After every line: a trapped error jumps to the trap label; a missing label lets the
+// original error end the run.
+void ApplyErrorTrap(Interp& in) {
+  if (in.errorCode <= 0 || in.errorTrapLabel.empty()) return;
+  in.trappedError = in.errorCode;
+  in.errorCode = 0;
+  in.trappedLine = in.lineNumber;
+  GotoLabel(in, in.errorTrapLabel);
+  if (in.errorCode == 12) in.errorCode = in.trappedError;
+}
+
+}  // namespace
+
+void ExecuteScript(Interp& in) {
+  in.errorCode = 0;
+  in.stopFlag = false;
+  const int32_t count = static_cast<int32_t>(in.scriptLines.size());
+  in.index.Reset(in.scriptLines.size());
+  if (count == 0) return;
+  if (in.lineNumber < 0 || in.lineNumber >= count) return;
+  do {
+    in.host->ProcessMessages(in);
+    const LineInfo& li = in.index.Line(in.scriptLines, in.lineNumber);
+    switch (li.kind) {
+      case LineInfo::Kind::Command: {
+        LoadCursor(in, li.wordEnd);
+        CommandHandler handler = in.commands[static_cast<size_t>(li.cmd)];
+        if (handler) handler(in);
+        else Unavailable(in, CommandName(li.cmd));
+        break;
+      }
+      case LineInfo::Kind::Assign:
+        LoadCursor(in, li.wordEnd);
+        SetCommandWord(in, li);
+        Assignment(in);
+        break;
+      case LineInfo::Kind::UnknownWord:
+        LoadCursor(in, li.wordEnd);
+        SetCommandWord(in, li);
+        UnknownCommand(in);
+        break;
+      default:
+        break;
+    }
+    ApplyErrorTrap(in);
+    ++in.lineNumber;
+    if (!in.stopFlag && (in.lineNumber >= count || in.errorCode > 0)) in.stopFlag = true;
+  } while (!in.stopFlag);
+}
+
+void AssignValue(Interp& in, std::string_view name, std::string_view value) {
+  if (!name.empty() && name[0] == '%') {
+    char x = UpperChar(name.size() > 1 ? name[1] : '\0');
+    if (x >= '1' && x <= '9') {
+      in.variables[static_cast<size_t>(x - '0')].assign(value);
+    } else if (x >= 'A' && x <= 'Z') {
+      in.variables[static_cast<size_t>(x - 'A' + 10)].assign(value);
+    } else {
+      in.errorCode = 5;
+    }
+    return;
+  }
+  if (in.dialogActive &&
+      !in.host->AssignElement(in, std::string(name), std::string(value))) {
+    in.errorCode = 5;
+  }
+}
+
+void ParseFields(Interp& in, std::string_view text, std::string_view namesIn, char separator) {
+  std::string names = UpperAscii(namesIn);
+  std::string rest(text);
+  do {
+    size_t blanks = rest.find_first_not_of(' ');
+    rest.erase(0, blanks == std::string::npos ? rest.size() : blanks);
+    if (!rest.empty()) {
+      size_t i = 1;  // 1-based
+      if (rest[0] == '"') {
+        rest.erase(0, 1);
+        size_t q = rest.find('"');
+        if (q != std::string::npos) {
+          rest.erase(q, 1);
+          i = q + 1;
+        }
+      }
+      while (i <= rest.size() && rest[i - 1] != separator) ++i;
+      size_t semi = names.find(';');
+      std::string name = names.substr(0, semi);
+      names.erase(0, semi == std::string::npos ? names.size() : semi + 1);
+      if (!name.empty()) AssignValue(in, name, std::string_view(rest).substr(0, i - 1));
+      rest.erase(0, i);
+    }
+  } while (!rest.empty() && !names.empty());
+}
+
+void Unavailable(Interp& in, const std::string& what) {
+  if (in.unavailable.empty()) in.unavailable = what;
+  in.stopFlag = true;
+}
+
+std::string RunTimeErrorText(const Interp& in) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Run time error %3d\rat line %3d", in.errorCode, in.lineNumber);
+  return buf;
+}
+
+std::string UnexpectedErrorText(const Interp& in) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Unexpected error\rat line %3d", in.lineNumber);
+  return buf;
+}
+
+}  // namespace cv

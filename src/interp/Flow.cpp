@@ -1,0 +1,162 @@
+// Flow control commands.  Every jump stores the index of the line before the one that
+// runs next, because the main loop adds one after each line.
+#include "interp/Flow.h"
+
+#include "interp/Scanner.h"
+
+namespace cv {
+namespace {
+
+std::string_view TrimControl(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+// The line after which a block skip lands, or kNoMatch.  elseEnds: an ELSE at the
+// outermost level ends the skip (a false IF); otherwise ELSE is ignored.
+int32_t FindBlockEnd(Interp& in, int32_t from, bool elseEnds) {
+  const int32_t count = static_cast<int32_t>(in.scriptLines.size());
+  int32_t i = from;
+  int32_t level = 1;
+  do {
+    ++i;
+    if (i < count) {
+      switch (in.index.Block(in.scriptLines, i)) {
+        case LineKindValue::If: ++level; break;
+        case LineKindValue::Else:
+          if (elseEnds && level == 1) level = 0;
+          break;
+        case LineKindValue::End: --level; break;
+        default: break;
+      }
+    }
+  } while (level >= 1 && i < count);
+  return i < count ? i : LineInfo::kNoMatch;
+}
+
+void SkipBlock(Interp& in, bool elseEnds) {
+  LineInfo& li = in.index.Raw(in.lineNumber);
+  int32_t& cached = elseEnds ? li.falseBranch : li.elseBranch;
+  if (cached == LineInfo::kNotCached) cached = FindBlockEnd(in, in.lineNumber, elseEnds);
+  if (cached == LineInfo::kNoMatch) in.errorCode = 9;
+  else in.lineNumber = cached;
+}
+
+void Goto(Interp& in) {
+  std::string label = NextParamRequired(in);
+  GotoLabel(in, label);
+}
+
+void Gosub(Interp& in) {
+  if (in.gosubDepth >= kStackLevels) {
+    in.errorCode = 10;
+    return;
+  }
+  ++in.gosubDepth;
+  in.gosubStack[static_cast<size_t>(in.gosubDepth)] = {in.lineNumber, in.repeatDepth};
+  if (in.errorCode == 0) {
+    std::string label = NextParamRequired(in);
+    GotoLabel(in, label);
+  }
+}
+
+void Exit(Interp& in) {
+  if (in.gosubDepth > 0) {
+    const GosubEntry& e = in.gosubStack[static_cast<size_t>(in.gosubDepth)];
+    --in.gosubDepth;
+    in.lineNumber = e.returnLine;
+    in.repeatDepth = e.repeatDepth;
+  } else {
+    in.stopFlag = true;
+  }
+}
+
+void Stop(Interp& in) { in.stopFlag = true; }
+
+void If(Interp& in) {
+  if (TrimControl(NextParamView(in)).empty()) SkipFalseBranch(in);
+}
+
+void Else(Interp& in) { SkipElseBranch(in); }
+
+void NoAction(Interp&) {}
+
+void Repeat(Interp& in) {
+  if (in.repeatDepth >= kStackLevels) {
+    in.errorCode = 10;
+    return;
+  }
+  ++in.repeatDepth;
+  in.repeatStack[static_cast<size_t>(in.repeatDepth)] = in.lineNumber;
+}
+
+void Until(Interp& in) {
+  if (in.repeatDepth == 0) {
+    in.errorCode = 15;
+    return;
+  }
+  if (!TrimControl(NextParamView(in)).empty()) --in.repeatDepth;
+  else in.lineNumber = in.repeatStack[static_cast<size_t>(in.repeatDepth)];
+}
+
+void Wait(Interp& in) {
+  bool forEvent = false;
+  bool timed = false;
+  uint32_t start = 0;
+  uint64_t limit = 0;
+  bool first = true;
+  for (;;) {
+    std::string_view p = NextParamView(in);
+    if (!first && p.empty()) break;
+    first = false;
+    if (EqualsIgnoreCase(p, "EVENT")) {
+      forEvent = true;
+    } else {
+      start = in.host->TickCount();
+      int32_t seconds = TextToInt(p);
+      if (seconds < 1) seconds = 1;
+      limit = static_cast<uint64_t>(seconds) * 1000;
+      timed = true;
+    }
+    if (in.cursor.pos > in.cursor.Len()) break;
+  }
+  bool expired = false;
+  for (;;) {
+    in.host->Sleep(in.sleepTime > 0 ? in.sleepTime : 0);
+    in.host->ProcessMessages(in);
+    expired = timed && static_cast<uint32_t>(in.host->TickCount() - start) >= limit;
+    if ((forEvent && !in.pendingEvent.empty()) || expired || in.stopFlag) break;
+  }
+  if (forEvent && expired && in.pendingEvent.empty()) in.pendingEvent = "TIMER";
+}
+
+}  // namespace
+
+void GotoLabel(Interp& in, std::string_view label) {
+  if (in.errorCode != 0) return;
+  int32_t target = in.index.FindLabel(in.scriptLines, label);
+  if (target < 0) in.errorCode = 12;
+  else in.lineNumber = target;
+}
+
+void SkipFalseBranch(Interp& in) { SkipBlock(in, true); }
+void SkipElseBranch(Interp& in) { SkipBlock(in, false); }
+
+void InstallFlowCommands(Interp& in) {
+  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
+  set(Cmd::Goto, Goto);
+  set(Cmd::Gosub, Gosub);
+  set(Cmd::Exit, Exit);
+  set(Cmd::Stop, Stop);
+  set(Cmd::If, If);
+  set(Cmd::Else, Else);
+  set(Cmd::End, NoAction);
+  set(Cmd::Break, NoAction);
+  set(Cmd::Rem, NoAction);
+  set(Cmd::Repeat, Repeat);
+  set(Cmd::Until, Until);
+  set(Cmd::Wait, Wait);
+}
+
+}  // namespace cv

@@ -1,0 +1,57 @@
+// The seam between the language core and its surroundings.
+//
+// The core never calls the operating system itself.  Whatever it needs from the
+// desktop or the console (letting waiting messages run, sleeping, the tick count, the
+// modal boxes, files for name resolution, the process priority, dialog elements)
+// it asks for through this interface.  The console runner implements it on a
+// terminal, the Windows runtime on Win32.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cv {
+
+struct Interp;
+
+// What a message box asks of the user; the console host reads an answer only for the
+// three kinds that return one.
+enum class BoxKind { Message, Ask, Query, MsgBox };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Dispatches every waiting message without waiting for new ones.
+  virtual void ProcessMessages(Interp&) {}
+  virtual void Sleep(int32_t milliseconds) = 0;
+  // Milliseconds since some fixed moment; wraps modulo 2^32.
+  virtual uint32_t TickCount() = 0;
+
+  // Shows a modal box and returns the code of the button that closed it (1 OK,
+  // 2 Cancel, 6 Yes, 7 No, ...).  The text is never empty here.
+  virtual int32_t ShowMessageBox(Interp&, const std::string& caption, const std::string& text,
+                                 uint16_t style, BoxKind kind) = 0;
+  // The one-line prompt; true when confirmed, and then value holds the typed text.
+  virtual bool ShowInputDialog(Interp&, const std::string& caption, const std::string& prompt,
+                               std::string& value, bool password) = 0;
+
+  virtual std::string ApplicationTitle() = 0;
+  virtual void SetApplicationTitle(const std::string& title) = 0;
+
+  // The full path of an existing file (a relative name is taken against the current
+  // directory); false when there is no such file.
+  virtual bool ExistingFullPath(const std::string& name, std::string& fullPath) = 0;
+
+  // Gives the process one of the system priority classes (32 normal, 64 idle,
+  // 128 high, 256 real-time).  Failure is silent.
+  virtual void SetPriorityClass(int32_t) {}
+
+  // Sets a dialog element to a value; false when no element of a kind that can be set
+  // has that name.  Only called while a dialog exists.
+  virtual bool AssignElement(Interp&, const std::string& /*name*/, const std::string& /*value*/) {
+    return false;
+  }
+};
+
+}  // namespace cv

@@ -1,0 +1,166 @@
+// Interpreter state: one object per run, handed to every command and function.
+//
+// The values and their start values are those of the run: InitInterpreter puts them in
+// place once, ExecuteScript runs the lines, FreeScriptResources releases what the run
+// acquired.  Line numbers are zero-based inside the interpreter.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interp/Host.h"
+#include "interp/ScriptIndex.h"
+#include "interp/Tables.h"
+
+namespace cv {
+
+inline constexpr int32_t kInvalidNumber = -32767;
+inline constexpr int kStackLevels = 7;
+inline constexpr int kMaxExtensionLibraries = 4;
+inline constexpr size_t kExtensionNameLength = 11;
+
+// The private copy of the line being executed.  Positions are 1-based; Pos may be
+// Len + 1, which means the line is used up.  Len is always line.size().
+struct CommandCursor {
+  std::string line;
+  int32_t pos = 1;
+  std::array<int32_t, 4> numbers{};
+
+  int32_t Len() const { return static_cast<int32_t>(line.size()); }
+  // The character at a 1-based position, or '\0' outside the line.
+  char At(int32_t p) const { return p >= 1 && p <= Len() ? line[p - 1] : '\0'; }
+};
+
+struct Interp;
+using CommandHandler = void (*)(Interp&);
+using FunctionHandler = void (*)(Interp&, std::string& result);
+
+// A loaded extension library as the core sees it.  The desktop layer loads the module
+// and supplies the calls; the core does the name matching and builds the argument block
+// (each argument followed by one zero byte).
+class ExtensionLibrary {
+ public:
+  virtual ~ExtensionLibrary() = default;
+  // Each returns false when the call faulted (error 27).
+  virtual bool CallCommand(const std::string& argBlock, int32_t& status) = 0;
+  virtual bool CallFunction(const std::string& argBlock, std::string& result, bool& gotResult,
+                            int32_t& status) = 0;
+  std::string name;  // at most 11 characters
+};
+
+struct GosubEntry {
+  int32_t returnLine = 0;
+  int32_t repeatDepth = 0;
+};
+
+struct Interp {
+  explicit Interp(Host& h) : host(&h) {}
+  Interp(const Interp&) = delete;
+  Interp& operator=(const Interp&) = delete;
+
+  Host* host;  // not owned
+
+  // Script and position
+  std::vector<std::string> scriptLines;
+  int32_t lineNumber = 0;
+  CommandCursor cursor;
+  ScriptIndex index;  // facts about scriptLines found once per line
+
+  // Values: index 1..9 are %1..%9, 10..35 are %A..%Z.
+  std::array<std::string, 36> variables;
+  std::string scriptFileName;
+  std::string scriptDirectory;
+  std::string userScriptKey;
+
+  // Status
+  int32_t errorCode = 0;
+  bool okFlag = true;
+  bool stopFlag = false;
+  std::string pendingEvent;
+  std::string scriptTitle;
+  bool dialogActive = false;
+
+  // Blocks and traps
+  int32_t repeatDepth = 0;
+  std::array<int32_t, kStackLevels + 1> repeatStack{};  // slots 1..7
+  int32_t gosubDepth = 0;
+  std::array<GosubEntry, kStackLevels + 1> gosubStack{};  // entries 1..7
+  std::string errorTrapLabel;
+  int32_t trappedError = 0;
+  int32_t trappedLine = 0;
+
+  // Options
+  char fieldSeparator = '|';
+  int32_t sleepTime = 50;
+  int32_t regBufferSize = 256;
+  int32_t sendKeysDelay = 10;
+  bool shortFileNames = false;
+  int32_t scaleBase = 0;
+  char decimalSeparator = '.';
+  bool stayOnTop = false;
+
+  // INI defaults
+  std::string iniFileName;
+  std::string iniSectionPrefix;
+  bool iniPrefixActive = true;
+
+  int32_t retCode = 0;
+  bool comInitialized = false;
+
+  // Extension libraries in load order, and the largest argument count and buffer size
+  // any of them asked for.
+  std::vector<std::unique_ptr<ExtensionLibrary>> extensionLibraries;
+  int32_t extArgCount = 0;
+  int32_t extBufferSize = 0;
+
+  // The upper-cased command word of the line being executed.
+  std::string commandWord;
+
+  // Handlers by table row.  The core installs its own; the desktop layer installs the
+  // rest.  A row without a handler ends the run through Unavailable.
+  std::array<CommandHandler, kCommandCount> commands{};
+  std::array<FunctionHandler, kFunctionCount> functions{};
+
+  // Set when the run reached a command or function this build does not have: its
+  // name, for the host to report.  The run stops after that line.
+  std::string unavailable;
+};
+
+// Installs the core's own command and function handlers.
+void InstallCoreHandlers(Interp& in);
+
+// Sets the start values of a run (commandLine is the raw command line; firstField is 1
+// for the plain runtime and 2 for a compiled script, whose own path is the first field).
+void InitInterpreter(Interp& in, const std::string& commandLine, int firstField);
+
+// An existing file gives its full path; otherwise the script's directory is put in
+// front of the name (when there is one).
+std::string ResolveFileName(Interp& in, const std::string& name);
+
+// Releases what the run acquired: extension libraries and the like.
+void FreeScriptResources(Interp& in);
+
+// Runs the script from lineNumber until stopFlag.
+void ExecuteScript(Interp& in);
+
+// Ends the run at a command or function this build does not provide.
+void Unavailable(Interp& in, const std::string& what);
+
+// The modal message box of the run: error 2 and no box for an empty text.
+int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::string& text,
+                         uint16_t style, BoxKind kind = BoxKind::Message);
+
+// The "Run time error" report text for the way the run ended.
+std::string RunTimeErrorText(const Interp& in);
+std::string UnexpectedErrorText(const Interp& in);
+
+}  // namespace cv
+
+namespace cv {
+// Reads LINK's operation word: true for "CREATE" (the whole word, any case); otherwise
+// error 14.
+bool ReadLinkOperation(Interp& in);
+}  // namespace cv

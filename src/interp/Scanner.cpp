@@ -1,0 +1,205 @@
+// Parameter and argument scanning with in-place expansion.
+#include "interp/Scanner.h"
+
+#include <charconv>
+
+#include "functions/Evaluate.h"
+
+namespace cv {
+namespace {
+
+// Handles the special characters common to both scans; the cursor is on ch.
+// Returns after the character's own step, so the caller advances by one.
+inline void ScanSpecial(Interp& in, char ch) {
+  CommandCursor& c = in.cursor;
+  if (ch == '"') {
+    // The opening quote goes; the protected text runs to the next quote, which goes
+    // too, and the cursor rests on the last protected character.
+    c.line.erase(static_cast<size_t>(c.pos - 1), 1);
+    size_t from = static_cast<size_t>(c.pos - 1);
+    size_t len = c.line.size();
+    size_t q = from;
+    // Advance while pos < len and the character is not a quote.
+    while (q + 1 < len && c.line[q] != '"') ++q;
+    c.pos = static_cast<int32_t>(q + 1);
+    if (q < len && c.line[q] == '"') {
+      c.line.erase(q, 1);
+      --c.pos;
+    }
+  } else if (ch == '%') {
+    ExpandVariable(in);
+  } else if (ch == '@') {
+    EvaluateFunction(in);
+  }
+}
+
+inline bool IsSpecial(char ch) { return ch == '"' || ch == '%' || ch == '@'; }
+
+}  // namespace
+
+std::string_view NextParamView(Interp& in) {
+  CommandCursor& c = in.cursor;
+  if (c.pos > c.Len()) return {};
+  while (c.pos < c.Len() && c.line[c.pos - 1] == ' ') ++c.pos;
+  int32_t start = c.pos;
+  char ch = c.line[c.pos - 1];
+  while (c.pos <= c.Len() && ch != ',') {
+    if (IsSpecial(ch)) ScanSpecial(in, ch);
+    ++c.pos;
+    if (c.pos <= c.Len()) ch = c.line[c.pos - 1];
+  }
+  int32_t end = c.pos;
+  if (c.pos <= c.Len() && c.line[c.pos - 1] == ',') ++c.pos;
+  if (end <= start) return {};
+  return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
+                                         static_cast<size_t>(end - start));
+}
+
+std::string NextParam(Interp& in) { return std::string(NextParamView(in)); }
+
+std::string NextParamOrDefault(Interp& in, std::string_view fallback) {
+  std::string_view v = NextParamView(in);
+  return std::string(v.empty() ? fallback : v);
+}
+
+std::string NextParamRequired(Interp& in) {
+  std::string v = NextParam(in);
+  if (v.empty()) in.errorCode = 2;
+  return v;
+}
+
+std::string_view NextArgView(Interp& in) {
+  CommandCursor& c = in.cursor;
+  if (c.pos <= c.Len() && c.line[c.pos - 1] != ')') ++c.pos;
+  while (c.pos < c.Len() && c.line[c.pos - 1] == ' ') ++c.pos;
+  int32_t start = c.pos;
+  char ch = c.At(c.pos);
+  while (c.pos < c.Len() && ch != ',' && ch != ')') {
+    if (IsSpecial(ch)) ScanSpecial(in, ch);
+    ++c.pos;
+    ch = c.At(c.pos);
+  }
+  if (c.pos <= start) return {};
+  return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
+                                         static_cast<size_t>(c.pos - start));
+}
+
+std::string NextArg(Interp& in) { return std::string(NextArgView(in)); }
+
+std::string NextArgOrDefault(Interp& in, std::string_view fallback) {
+  std::string_view v = NextArgView(in);
+  return std::string(v.empty() ? fallback : v);
+}
+
+int32_t NextArgInt(Interp& in) {
+  int32_t v = TextToInt(NextArgView(in));
+  in.okFlag = v != kInvalidNumber;
+  return v;
+}
+
+void ReadFourNumbers(Interp& in) {
+  for (int i = 0; i < 4; ++i) {
+    int32_t v = TextToInt(NextParamView(in));
+    in.cursor.numbers[static_cast<size_t>(i)] = v == kInvalidNumber ? -1 : v;
+    if (in.errorCode > 0) break;
+  }
+}
+
+void ExpandVariable(Interp& in) {
+  CommandCursor& c = in.cursor;
+  char x = UpperChar(c.At(c.pos + 1));
+  const std::string* value;
+  if (x == '0') {
+    value = &in.scriptFileName;
+  } else if (x >= '1' && x <= '9') {
+    value = &in.variables[static_cast<size_t>(x - '0')];
+  } else if (x >= 'A' && x <= 'Z') {
+    value = &in.variables[static_cast<size_t>(x - 'A' + 10)];
+  } else {
+    return;  // a plain "%"
+  }
+  // The value may be the script file name or a variable, never the line itself.
+  c.line.replace(static_cast<size_t>(c.pos - 1), 2, *value);
+  c.pos += static_cast<int32_t>(value->size()) - 1;
+}
+
+int32_t TextToInt(std::string_view text) {
+  if (text.empty()) return 0;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size()) return kInvalidNumber;
+  if (text[i] == '$') {
+    ++i;
+    if (i == text.size()) return kInvalidNumber;
+    uint64_t v = 0;
+    for (; i < text.size(); ++i) {
+      char ch = text[i];
+      int d;
+      if (ch >= '0' && ch <= '9') d = ch - '0';
+      else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+      else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+      else return kInvalidNumber;
+      v = v * 16 + static_cast<uint64_t>(d);
+      if (v > 0xFFFFFFFFull) return kInvalidNumber;
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+  }
+  bool negative = false;
+  if (text[i] == '-' || text[i] == '+') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) return kInvalidNumber;
+  int64_t v = 0;
+  for (; i < text.size(); ++i) {
+    char ch = text[i];
+    if (ch < '0' || ch > '9') return kInvalidNumber;
+    v = v * 10 + (ch - '0');
+    if (v > 2147483648LL) return kInvalidNumber;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) return kInvalidNumber;
+  return static_cast<int32_t>(v);
+}
+
+int32_t KeywordIndex(Interp& in, std::string_view word, std::string_view table) {
+  if (word.empty()) {
+    in.errorCode = 2;
+    return -1;
+  }
+  std::string upper = UpperAscii(word);
+  size_t found = table.find(upper);
+  return found == std::string_view::npos ? 0 : static_cast<int32_t>(found) + 1;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string s(text);
+  UpperAsciiInPlace(s);
+  return s;
+}
+
+void UpperAsciiInPlace(std::string& text) {
+  for (char& ch : text) ch = UpperChar(ch);
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+  }
+  return true;
+}
+
+void AppendInt(std::string& out, int32_t value) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+std::string IntToText(int32_t value) {
+  std::string s;
+  AppendInt(s, value);
+  return s;
+}
+
+}  // namespace cv

@@ -1,0 +1,55 @@
+// Scanning the current line: parameters, function arguments, in-place expansion.
+//
+// The scans rewrite CommandCursor's line as they go: double quotes are removed, %x is
+// replaced by the variable's text and each "@" is handed to EvaluateFunction, which
+// replaces the call by its result.  Inserted text is never scanned again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "interp/Interp.h"
+
+namespace cv {
+
+// The next comma-separated parameter.  The view points into the cursor's line and is
+// valid until the line is next changed.
+std::string_view NextParamView(Interp& in);
+std::string NextParam(Interp& in);
+std::string NextParamOrDefault(Interp& in, std::string_view fallback);
+// Error 2 when the parameter is empty.
+std::string NextParamRequired(Interp& in);
+
+// The next function argument (the cursor rests on "(", "," or ")").
+std::string_view NextArgView(Interp& in);
+std::string NextArg(Interp& in);
+std::string NextArgOrDefault(Interp& in, std::string_view fallback);
+// TextToInt of the next argument; okFlag tells whether it was a number.
+int32_t NextArgInt(Interp& in);
+
+// Four parameters into cursor.numbers: empty gives 0, not a number gives -1.
+void ReadFourNumbers(Interp& in);
+
+// Called with the cursor on "%".
+void ExpandVariable(Interp& in);
+
+// Text to a signed 32-bit integer: "" is 0, anything that is not an integer is
+// kInvalidNumber.
+int32_t TextToInt(std::string_view text);
+
+// The 1-based position of the upper-cased word in a packed keyword text, 0 when absent;
+// -1 and error 2 for an empty word.
+int32_t KeywordIndex(Interp& in, std::string_view word, std::string_view table);
+
+// Upper-cases a..z only.
+std::string UpperAscii(std::string_view text);
+void UpperAsciiInPlace(std::string& text);
+inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Decimal text of a 32-bit integer, written without detours.
+void AppendInt(std::string& out, int32_t value);
+std::string IntToText(int32_t value);
+
+}  // namespace cv

@@ -1,0 +1,88 @@
+// Facts about script lines, found once per line.
+#include "interp/ScriptIndex.h"
+
+#include "interp/Scanner.h"
+
+namespace cv {
+
+void ScriptIndex::Reset(size_t lineCount) {
+  info_.assign(lineCount, LineInfo{});
+  labels_.clear();
+  labelsBuilt_ = false;
+}
+
+const LineInfo& ScriptIndex::Line(const std::vector<std::string>& lines, int32_t i) {
+  LineInfo& li = info_[static_cast<size_t>(i)];
+  if (li.kind != LineInfo::Kind::NotYet) return li;
+  const std::string& text = lines[static_cast<size_t>(i)];
+  int32_t len = static_cast<int32_t>(text.size());
+  li.kind = LineInfo::Kind::Nothing;
+  if (len == 0 || text[0] == ':') return li;
+  int32_t pos = 1;
+  while (pos < len && text[static_cast<size_t>(pos - 1)] == ' ') ++pos;
+  if (pos == len) return li;
+  int32_t end = pos;
+  while (end <= len && text[static_cast<size_t>(end - 1)] != ' ') ++end;
+  li.wordStart = pos;
+  li.wordEnd = end;
+  char first = UpperChar(text[static_cast<size_t>(pos - 1)]);
+  if (first == '\r') return li;
+  if (first == '%') {
+    li.kind = LineInfo::Kind::Assign;
+    return li;
+  }
+  std::string word = UpperAscii(
+      std::string_view(text).substr(static_cast<size_t>(pos - 1), static_cast<size_t>(end - pos)));
+  li.cmd = LookupCommand(word);
+  li.kind = li.cmd == Cmd::None ? LineInfo::Kind::UnknownWord : LineInfo::Kind::Command;
+  return li;
+}
+
+LineKindValue ScriptIndex::Block(const std::vector<std::string>& lines, int32_t i) {
+  LineInfo& li = info_[static_cast<size_t>(i)];
+  if (!li.blockKnown) {
+    li.block = LineKind(lines[static_cast<size_t>(i)]);
+    li.blockKnown = true;
+  }
+  return li.block;
+}
+
+int32_t ScriptIndex::FindLabel(const std::vector<std::string>& lines, std::string_view label) {
+  if (!labelsBuilt_) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& text = lines[i];
+      if (text.empty() || text[0] != ':') continue;
+      labels_.emplace(UpperAscii(std::string_view(text).substr(1)), static_cast<int32_t>(i));
+    }
+    labelsBuilt_ = true;
+  }
+  key_.assign(label);
+  UpperAsciiInPlace(key_);
+  auto it = labels_.find(key_);
+  return it == labels_.end() ? -1 : it->second;
+}
+
+LineKindValue LineKind(std::string_view line) {
+  size_t len = line.size();
+  if (len == 0) return LineKindValue::Other;
+  size_t p = 0;
+  while (p < len - 1 && line[p] == ' ') ++p;
+  if (p == len - 1) return LineKindValue::Other;
+  char first = UpperChar(line[p]);
+  if (first != 'E' && first != 'I') return LineKindValue::Other;
+  size_t blank = line.find(' ', p);
+  size_t end = blank == std::string_view::npos ? len - 1 : blank;
+  char word[8];
+  size_t n = end - p;
+  if (n > sizeof word) return LineKindValue::Other;  // too long to lie in "IFELSEND"
+  for (size_t k = 0; k < n; ++k) word[k] = UpperChar(line[p + k]);
+  size_t found = std::string_view("IFELSEND").find(std::string_view(word, n));
+  switch (found) {
+    case 0: return LineKindValue::If;
+    case 2: return LineKindValue::Else;
+    case 5: return LineKindValue::End;
+    default: return LineKindValue::Other;
+  }
+}
+
+}  // namespace cv

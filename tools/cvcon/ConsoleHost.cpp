@@ -1,0 +1,111 @@
+// Console host of the language core.
+#include "ConsoleHost.h"
+
+#include <chrono>
+#include <clocale>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "interp/Scanner.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
+namespace cv {
+
+void ConsoleHost::Sleep(int32_t milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+uint32_t ConsoleHost::TickCount() {
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void ConsoleHost::WriteBoxText(const std::string& text) {
+  for (char ch : text) std::fputc(ch == '\r' ? '\n' : ch, out_);
+  std::fputc('\n', out_);
+  std::fflush(out_);
+}
+
+bool ConsoleHost::ReadAnswer(std::string& line) {
+  line.clear();
+  int ch;
+  bool any = false;
+  while ((ch = std::fgetc(in_)) != EOF) {
+    any = true;
+    if (ch == '\n') break;
+    line += static_cast<char>(ch);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+int32_t ConsoleHost::ShowMessageBox(Interp&, const std::string&, const std::string& text,
+                                    uint16_t, BoxKind kind) {
+  WriteBoxText(text);
+  if (kind == BoxKind::Message) return 1;
+  std::string answer;
+  bool got = ReadAnswer(answer);
+  std::string word = UpperAscii(answer);
+  switch (kind) {
+    case BoxKind::Ask: return got && (word == "Y" || word == "YES") ? 6 : 7;
+    case BoxKind::Query: return got && (word == "OK" || word == "Y") ? 1 : 2;
+    case BoxKind::MsgBox: {
+      if (!got) return 2;
+      int32_t button = TextToInt(answer);
+      return button == kInvalidNumber ? 2 : button;
+    }
+    default: return 1;
+  }
+}
+
+bool ConsoleHost::ShowInputDialog(Interp&, const std::string&, const std::string& prompt,
+                                  std::string& value, bool) {
+  WriteBoxText(prompt);
+  std::string answer;
+  if (!ReadAnswer(answer)) return false;
+  value = answer;
+  return true;
+}
+
+bool ConsoleHost::ExistingFullPath(const std::string& name, std::string& fullPath) {
+  std::error_code ec;
+  std::filesystem::path p(name);
+  if (name.empty() || !std::filesystem::exists(p, ec) || std::filesystem::is_directory(p, ec)) {
+    return false;
+  }
+  fullPath = std::filesystem::absolute(p, ec).lexically_normal().string();
+  return !ec;
+}
+
+void ConsoleHost::SetPriorityClass(int32_t priorityClass) {
+#ifdef _WIN32
+  ::SetPriorityClass(GetCurrentProcess(), static_cast<DWORD>(priorityClass));
+#else
+  int nice = 0;
+  switch (priorityClass) {
+    case 64: nice = 19; break;
+    case 128: nice = -10; break;
+    case 256: nice = -20; break;
+    default: break;
+  }
+  setpriority(PRIO_PROCESS, 0, nice);  // failure (no right to raise it) is silent
+#endif
+}
+
+char LocaleDecimalSeparator() {
+  char separator = '.';
+  if (std::setlocale(LC_NUMERIC, "")) {
+    const char* point = std::localeconv()->decimal_point;
+    if (point && point[0]) separator = point[0];
+  }
+  std::setlocale(LC_NUMERIC, "C");
+  return separator;
+}
+
+}  // namespace cv

@@ -1,0 +1,41 @@
+// The console in place of the desktop: boxes print their text, questions read a line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "interp/Host.h"
+
+namespace cv {
+
+class ConsoleHost final : public Host {
+ public:
+  ConsoleHost(std::FILE* out, std::FILE* in) : out_(out), in_(in) {}
+
+  void Sleep(int32_t milliseconds) override;
+  uint32_t TickCount() override;
+  int32_t ShowMessageBox(Interp&, const std::string& caption, const std::string& text,
+                         uint16_t style, BoxKind kind) override;
+  bool ShowInputDialog(Interp&, const std::string& caption, const std::string& prompt,
+                       std::string& value, bool password) override;
+  std::string ApplicationTitle() override { return title_; }
+  void SetApplicationTitle(const std::string& title) override { title_ = title; }
+  bool ExistingFullPath(const std::string& name, std::string& fullPath) override;
+  void SetPriorityClass(int32_t priorityClass) override;
+
+  // Writes a text as a box would show it: each CR a line feed, then one line feed.
+  void WriteBoxText(const std::string& text);
+
+ private:
+  // One line of standard input without its line end; false at end of input.
+  bool ReadAnswer(std::string& line);
+
+  std::FILE* out_;  // not owned
+  std::FILE* in_;   // not owned
+  std::string title_ = "Corvane";
+};
+
+// The decimal separator of the environment's locale (LC_NUMERIC).
+char LocaleDecimalSeparator();
+
+}  // namespace cv

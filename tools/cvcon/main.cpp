@@ -1,0 +1,101 @@
+// cvcon: runs a plain-text script with the language core and a console host.
+//
+//   cvcon SCRIPT [ARG...]
+//
+// Exit status: 0 normal end, 1 run time error, 2 unreadable script or wrong arguments,
+// 3 the script needs the Windows desktop.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ConsoleHost.h"
+#include "interp/Interp.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: cvcon SCRIPT [ARG...]\n"
+    "Runs a plain-text Corvane script with a console in place of the desktop.\n"
+    "ARG 1..9 become %1..%9. Message boxes print their text; @ASK, @QUERY, @MSGBOX and\n"
+    "@INPUT read their answer from standard input. Commands and functions that need the\n"
+    "Windows desktop end the run with exit status 3.\n"
+    "Exit status: 0 normal end, 1 run time error, 2 bad arguments or unreadable script,\n"
+    "3 the script needs the Windows desktop.\n";
+
+// Splits at CR LF, LF or CR; a line end at the end of the file starts no further line.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text, start, i - start);
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size() || lines.empty()) lines.emplace_back(text, start);
+  return lines;
+}
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  const std::string scriptPath = argv[1];
+  std::ifstream file(scriptPath, std::ios::binary);
+  std::string text;
+  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!file || file.bad()) {
+    std::fprintf(stderr, "cvcon: cannot read script '%s'\n", scriptPath.c_str());
+    return 2;
+  }
+
+  cv::ConsoleHost host(stdout, stdin);
+  cv::Interp in(host);
+  cv::InstallCoreHandlers(in);
+  in.decimalSeparator = cv::LocaleDecimalSeparator();
+  in.scriptLines = SplitLines(text);
+  in.scriptFileName = scriptPath;
+  size_t slash = scriptPath.find_last_of("/\\");
+  in.scriptDirectory = slash == std::string::npos ? "" : scriptPath.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? scriptPath : scriptPath.substr(slash + 1);
+  size_t dot = scriptPath.find('.');
+  in.userScriptKey = dot == std::string::npos ? "" : "UserScripts\\" + base.substr(0, base.find('.'));
+
+  // The script stands where a script executable stands on the runtime's command line.
+  cv::InitInterpreter(in, Quote(argv[0]) + " " + Quote(scriptPath), 1);
+  for (int i = 2; i < argc && i <= 10; ++i) in.variables[static_cast<size_t>(i - 1)] = argv[i];
+
+  try {
+    cv::ExecuteScript(in);
+  } catch (const std::exception&) {
+    host.WriteBoxText(cv::UnexpectedErrorText(in));
+    cv::FreeScriptResources(in);
+    return 1;
+  }
+  if (!in.unavailable.empty()) {
+    std::fprintf(stderr, "cvcon: %s at line %d needs the Windows runtime; the console runner has no desktop\n",
+                 in.unavailable.c_str(), in.lineNumber);
+    cv::FreeScriptResources(in);
+    return 3;
+  }
+  int status = 0;
+  if (in.errorCode > 0) {
+    host.WriteBoxText(cv::RunTimeErrorText(in));
+    status = 1;
+  }
+  cv::FreeScriptResources(in);
+  return status;
+}
