@@ -1,6 +1,8 @@
 // Function evaluation: find the name, run the function, splice its result into the line.
 #include "functions/Evaluate.h"
 
+#include <cstring>
+
 #include "interp/Scanner.h"
 
 namespace cv {
@@ -22,14 +24,34 @@ void CallExtensionFunction(Interp& in, ExtensionLibrary& lib, std::string& resul
   if (status > 0) in.errorCode = status;
 }
 
+// The table row of an upper-cased name, through the run's small cache.
+Fn FindFunction(Interp& in, const char* name, size_t len) {
+  if (len == 0 || len > FunctionNameCache::kMaxName) {
+    return LookupFunction(std::string_view(name, len));
+  }
+  size_t slot = (len * 31 + static_cast<unsigned char>(name[0]) * 7 +
+                 static_cast<unsigned char>(name[len - 1])) %
+                FunctionNameCache::kSlots;
+  FunctionNameCache::Entry& e = in.functionNames.entries[slot];
+  if (e.len == len && std::memcmp(e.name, name, len) == 0) return e.fn;
+  e.fn = LookupFunction(std::string_view(name, len));
+  e.len = static_cast<uint8_t>(len);
+  std::memcpy(e.name, name, len);
+  return e.fn;
+}
+
 }  // namespace
 
 void EvaluateFunction(Interp& in) {
   CommandCursor& c = in.cursor;
   const int32_t at = c.pos;
   const int32_t len = c.Len();
-  int32_t open = at + 2;
-  while (open < len && c.line[static_cast<size_t>(open - 1)] != '(') ++open;
+  int32_t open = len;
+  if (at + 2 < len) {
+    const char* data = c.line.data();
+    const void* found = std::memchr(data + at + 1, '(', static_cast<size_t>(len - at - 2));
+    if (found) open = static_cast<int32_t>(static_cast<const char*>(found) - data) + 1;
+  }
   if (open >= len) {
     in.errorCode = 8;
     c.pos = len;
@@ -40,7 +62,7 @@ void EvaluateFunction(Interp& in) {
   Fn fn = Fn::None;
   if (nameLen <= kMaxName) {
     for (int32_t k = 0; k < nameLen; ++k) name[k] = UpperChar(c.line[static_cast<size_t>(at + k)]);
-    fn = LookupFunction(std::string_view(name, static_cast<size_t>(nameLen)));
+    fn = FindFunction(in, name, static_cast<size_t>(nameLen));
   }
   c.pos = open;
   std::string result;
@@ -63,7 +85,7 @@ void EvaluateFunction(Interp& in) {
   // Splice: the text from "@" through the read position becomes the result.
   size_t from = static_cast<size_t>(at - 1);
   size_t count = static_cast<size_t>(c.pos - at + 1);
-  c.line.replace(from, count, result);
+  Splice(c.line, from, count, result);
   c.pos = at + static_cast<int32_t>(result.size()) - 1;
 }
 

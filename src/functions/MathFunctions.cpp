@@ -78,19 +78,26 @@ void Numeric(Interp& in, std::string& r) {
 // Compares two values: as numbers when both are numbers, otherwise as texts (reading
 // the third argument only then).  Returns <0, 0 or >0.
 int Compare(Interp& in) {
-  std::string a = NextArg(in);
+  // Later scans only edit the line behind the cursor, so the first argument's text
+  // stays where it is: keep its place rather than a copy.
+  std::string_view first = NextArgView(in);
+  const size_t aFrom =
+      first.empty() ? 0 : static_cast<size_t>(first.data() - in.cursor.line.data());
+  const size_t aLen = first.size();
   std::string_view b = NextArgView(in);
+  std::string_view a = std::string_view(in.cursor.line).substr(aFrom, aLen);
   double x, y;
   if (ParseFixedPoint(a, x) && ParseFixedPoint(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  std::string aText(a);
   std::string bText(b);
   bool exact = EqualsIgnoreCase(NextArgView(in), "EXACT");
-  size_t n = std::min(a.size(), bText.size());
+  size_t n = std::min(aText.size(), bText.size());
   for (size_t i = 0; i < n; ++i) {
-    unsigned char ca = static_cast<unsigned char>(exact ? a[i] : UpperChar(a[i]));
+    unsigned char ca = static_cast<unsigned char>(exact ? aText[i] : UpperChar(aText[i]));
     unsigned char cb = static_cast<unsigned char>(exact ? bText[i] : UpperChar(bText[i]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
-  return a.size() < bText.size() ? -1 : (a.size() > bText.size() ? 1 : 0);
+  return aText.size() < bText.size() ? -1 : (aText.size() > bText.size() ? 1 : 0);
 }
 
 void Equal(Interp& in, std::string& r) {

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace cv {
@@ -53,6 +54,19 @@ bool ParseFixedPoint(std::string_view text, double& value) {
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
+  // Plain integers of up to 15 digits are exact as doubles: no conversion needed.
+  {
+    size_t k = i;
+    bool negative = k < n && text[k] == '-';
+    if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+    size_t digitsStart = k;
+    int64_t whole = 0;
+    while (k < n && IsDigit(text[k]) && k - digitsStart < 15) whole = whole * 10 + (text[k++] - '0');
+    if (k == n && k > digitsStart) {
+      value = static_cast<double>(negative ? -whole : whole);
+      return true;
+    }
+  }
   std::string normal;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
     if (text[i] == '-') normal += '-';

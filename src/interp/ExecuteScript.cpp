@@ -22,7 +22,7 @@ void SetCommandWord(Interp& in, const LineInfo& li) {
 }
 
 // "%X = value": the "=" must be among the blanks after the variable's name.
-void Assignment(Interp& in) {
+void Assignment(Interp& in, const LineInfo& li) {
   CommandCursor& c = in.cursor;
   bool sawEquals = false;
   while (c.pos <= c.Len()) {
@@ -36,7 +36,12 @@ void Assignment(Interp& in) {
     return;
   }
   std::string_view value = NextParamView(in);
-  AssignValue(in, in.commandWord, value);
+  if (li.slot > 0) {
+    SetText(in.variables[static_cast<size_t>(li.slot)], value);
+  } else {
+    SetCommandWord(in, li);
+    AssignValue(in, in.commandWord, value);
+  }
 }
 
 void UnknownCommand(Interp& in) {
@@ -89,8 +94,7 @@ void ExecuteScript(Interp& in) {
       }
       case LineInfo::Kind::Assign:
         LoadCursor(in, li.wordEnd);
-        SetCommandWord(in, li);
-        Assignment(in);
+        Assignment(in, li);
         break;
       case LineInfo::Kind::UnknownWord:
         LoadCursor(in, li.wordEnd);
@@ -110,9 +114,9 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
   if (!name.empty() && name[0] == '%') {
     char x = UpperChar(name.size() > 1 ? name[1] : '\0');
     if (x >= '1' && x <= '9') {
-      in.variables[static_cast<size_t>(x - '0')].assign(value);
+      SetText(in.variables[static_cast<size_t>(x - '0')], value);
     } else if (x >= 'A' && x <= 'Z') {
-      in.variables[static_cast<size_t>(x - 'A' + 10)].assign(value);
+      SetText(in.variables[static_cast<size_t>(x - 'A' + 10)], value);
     } else {
       in.errorCode = 5;
     }

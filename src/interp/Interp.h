@@ -51,6 +51,19 @@ class ExtensionLibrary {
   std::string name;  // at most 11 characters
 };
 
+// Function names seen during the run and their table rows (Fn::None for unknown ones),
+// so that a name in a loop is looked up once.
+struct FunctionNameCache {
+  static constexpr size_t kSlots = 64;
+  static constexpr size_t kMaxName = 15;
+  struct Entry {
+    uint8_t len = 0;  // 0: empty
+    Fn fn = Fn::None;
+    char name[kMaxName];
+  };
+  std::array<Entry, kSlots> entries{};
+};
+
 struct GosubEntry {
   int32_t returnLine = 0;
   int32_t repeatDepth = 0;
@@ -115,6 +128,8 @@ struct Interp {
   std::vector<std::unique_ptr<ExtensionLibrary>> extensionLibraries;
   int32_t extArgCount = 0;
   int32_t extBufferSize = 0;
+
+  FunctionNameCache functionNames;
 
   // The upper-cased command word of the line being executed.
   std::string commandWord;

@@ -1,25 +1,42 @@
 // Parameter and argument scanning with in-place expansion.
 #include "interp/Scanner.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 #include "functions/Evaluate.h"
 
 namespace cv {
 namespace {
 
-// Handles the special characters common to both scans; the cursor is on ch.
-// Returns after the character's own step, so the caller advances by one.
-inline void ScanSpecial(Interp& in, char ch) {
+// How the scans see a character: an ordinary one, one that needs handling where it
+// stands (quote, "%", "@"), or one that may end a parameter or argument.
+enum : uint8_t { kPlain = 0, kSpecial = 1, kComma = 2, kClose = 4 };
+
+constexpr std::array<uint8_t, 256> MakeClasses() {
+  std::array<uint8_t, 256> t{};
+  t[static_cast<unsigned char>('"')] = kSpecial;
+  t[static_cast<unsigned char>('%')] = kSpecial;
+  t[static_cast<unsigned char>('@')] = kSpecial;
+  t[static_cast<unsigned char>(',')] = kComma;
+  t[static_cast<unsigned char>(')')] = kClose;
+  return t;
+}
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+
+inline uint8_t ClassOf(char ch) { return kClasses[static_cast<unsigned char>(ch)]; }
+
+// Handles a quote, "%" or "@" at the cursor.  Leaves the cursor on the last character
+// that was handled, so the caller advances by one.
+void ScanSpecial(Interp& in, char ch) {
   CommandCursor& c = in.cursor;
   if (ch == '"') {
     // The opening quote goes; the protected text runs to the next quote, which goes
     // too, and the cursor rests on the last protected character.
     c.line.erase(static_cast<size_t>(c.pos - 1), 1);
-    size_t from = static_cast<size_t>(c.pos - 1);
     size_t len = c.line.size();
-    size_t q = from;
-    // Advance while pos < len and the character is not a quote.
+    size_t q = static_cast<size_t>(c.pos - 1);
     while (q + 1 < len && c.line[q] != '"') ++q;
     c.pos = static_cast<int32_t>(q + 1);
     if (q < len && c.line[q] == '"') {
@@ -28,28 +45,38 @@ inline void ScanSpecial(Interp& in, char ch) {
     }
   } else if (ch == '%') {
     ExpandVariable(in);
-  } else if (ch == '@') {
+  } else {
     EvaluateFunction(in);
   }
 }
 
-inline bool IsSpecial(char ch) { return ch == '"' || ch == '%' || ch == '@'; }
+// Scans from the cursor while the position is at most `last` (recomputed after every
+// edit as Len + lastOffset) and the character is not one of `stops`.
+inline void ScanUntil(Interp& in, uint8_t stops, int32_t lastOffset) {
+  CommandCursor& c = in.cursor;
+  for (;;) {
+    const int32_t last = c.Len() + lastOffset;
+    const char* data = c.line.data();
+    int32_t p = c.pos;
+    uint8_t cls = 0;
+    while (p <= last && ((cls = ClassOf(data[p - 1])) & (stops | kSpecial)) == 0) ++p;
+    c.pos = p;
+    if (p > last || (cls & stops) != 0) return;
+    ScanSpecial(in, data[p - 1]);
+    ++c.pos;
+  }
+}
 
 }  // namespace
 
 std::string_view NextParamView(Interp& in) {
   CommandCursor& c = in.cursor;
   if (c.pos > c.Len()) return {};
-  while (c.pos < c.Len() && c.line[c.pos - 1] == ' ') ++c.pos;
-  int32_t start = c.pos;
-  char ch = c.line[c.pos - 1];
-  while (c.pos <= c.Len() && ch != ',') {
-    if (IsSpecial(ch)) ScanSpecial(in, ch);
-    ++c.pos;
-    if (c.pos <= c.Len()) ch = c.line[c.pos - 1];
-  }
-  int32_t end = c.pos;
-  if (c.pos <= c.Len() && c.line[c.pos - 1] == ',') ++c.pos;
+  while (c.pos < c.Len() && c.line[static_cast<size_t>(c.pos - 1)] == ' ') ++c.pos;
+  const int32_t start = c.pos;
+  ScanUntil(in, kComma, 0);
+  const int32_t end = c.pos;
+  if (c.pos <= c.Len()) ++c.pos;  // past the comma
   if (end <= start) return {};
   return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                          static_cast<size_t>(end - start));
@@ -70,15 +97,11 @@ std::string NextParamRequired(Interp& in) {
 
 std::string_view NextArgView(Interp& in) {
   CommandCursor& c = in.cursor;
-  if (c.pos <= c.Len() && c.line[c.pos - 1] != ')') ++c.pos;
-  while (c.pos < c.Len() && c.line[c.pos - 1] == ' ') ++c.pos;
-  int32_t start = c.pos;
-  char ch = c.At(c.pos);
-  while (c.pos < c.Len() && ch != ',' && ch != ')') {
-    if (IsSpecial(ch)) ScanSpecial(in, ch);
-    ++c.pos;
-    ch = c.At(c.pos);
-  }
+  if (c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')') ++c.pos;
+  while (c.pos < c.Len() && c.line[static_cast<size_t>(c.pos - 1)] == ' ') ++c.pos;
+  const int32_t start = c.pos;
+  // The loop runs only while the position is before the line's last character.
+  ScanUntil(in, kComma | kClose, -1);
   if (c.pos <= start) return {};
   return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                          static_cast<size_t>(c.pos - start));
@@ -119,7 +142,7 @@ void ExpandVariable(Interp& in) {
     return;  // a plain "%"
   }
   // The value may be the script file name or a variable, never the line itself.
-  c.line.replace(static_cast<size_t>(c.pos - 1), 2, *value);
+  Splice(c.line, static_cast<size_t>(c.pos - 1), 2, *value);
   c.pos += static_cast<int32_t>(value->size()) - 1;
 }
 
@@ -194,6 +217,24 @@ void AppendInt(std::string& out, int32_t value) {
   char buf[16];
   auto r = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, r.ptr);
+}
+
+void Splice(std::string& text, size_t from, size_t count, std::string_view value) {
+  const size_t size = text.size();
+  if (from > size) from = size;
+  if (count > size - from) count = size - from;
+  const size_t tail = size - from - count;
+  if (value.size() <= count) {
+    char* d = text.data();
+    if (!value.empty()) std::memcpy(d + from, value.data(), value.size());
+    if (value.size() < count) std::memmove(d + from + value.size(), d + from + count, tail);
+    text.resize(size - (count - value.size()));
+  } else {
+    text.resize(size + (value.size() - count));
+    char* d = text.data();
+    std::memmove(d + from + value.size(), d + from + count, tail);
+    std::memcpy(d + from, value.data(), value.size());
+  }
 }
 
 std::string IntToText(int32_t value) {

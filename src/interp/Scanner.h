@@ -52,4 +52,18 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 void AppendInt(std::string& out, int32_t value);
 std::string IntToText(int32_t value);
 
+// Sets a text to a value that does not point into it, reusing its storage.
+inline void SetText(std::string& text, std::string_view value) {
+  if (value.size() <= text.capacity()) {
+    text.resize(value.size());
+    if (!value.empty()) __builtin_memcpy(text.data(), value.data(), value.size());
+  } else {
+    text.assign(value);
+  }
+}
+
+// Replaces count characters at the 0-based index from by value (which must not point
+// into text), in place.
+void Splice(std::string& text, size_t from, size_t count, std::string_view value);
+
 }  // namespace cv

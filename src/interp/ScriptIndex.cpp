@@ -29,6 +29,9 @@ const LineInfo& ScriptIndex::Line(const std::vector<std::string>& lines, int32_t
   if (first == '\r') return li;
   if (first == '%') {
     li.kind = LineInfo::Kind::Assign;
+    char x = end - pos > 1 ? UpperChar(text[static_cast<size_t>(pos)]) : '\0';
+    if (x >= '1' && x <= '9') li.slot = x - '0';
+    else if (x >= 'A' && x <= 'Z') li.slot = x - 'A' + 10;
     return li;
   }
   std::string word = UpperAscii(

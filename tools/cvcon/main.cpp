@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
   size_t slash = scriptPath.find_last_of("/\\");
   in.scriptDirectory = slash == std::string::npos ? "" : scriptPath.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? scriptPath : scriptPath.substr(slash + 1);
-  size_t dot = scriptPath.find('.');
-  in.userScriptKey = dot == std::string::npos ? "" : "UserScripts\\" + base.substr(0, base.find('.'));
+  size_t dot = base.find('.');
+  in.userScriptKey = dot == std::string::npos ? "" : "UserScripts\\" + base.substr(0, dot);
 
   // The script stands where a script executable stands on the runtime's command line.
   cv::InitInterpreter(in, Quote(argv[0]) + " " + Quote(scriptPath), 1);
