@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The one command that checks everything:
+#   setup -> native (build, unit + golden tests) -> fuzz (build, short libFuzzer run)
+#   -> win64 (build, tests under Wine) -> win32 (build only).
+# Noisy output goes to build/logs/*.log; this prints one line per step and a summary.
+# Exits non-zero when any step fails.
+#
+# Environment: CORVANE_FUZZ_SECONDS (default 60) = length of the fuzz run.
+set -uo pipefail
+
+cd "$(dirname "$0")/.." || exit 1
+root=$PWD
+logs=$root/build/logs
+mkdir -p "$logs"
+
+fuzz_seconds=${CORVANE_FUZZ_SECONDS:-60}
+
+summary=()
+failed_steps=0
+tests_passed=0
+tests_failed=0
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1fs", b - a }'; }
+
+# record STATUS NAME TIME [NOTE]
+record() {
+  local line
+  line=$(printf '%-5s %-22s %8s  %s' "$1" "$2" "$3" "${4:-}")
+  summary+=("$line")
+  echo "$line"
+  [ "$1" = FAIL ] && failed_steps=$((failed_steps + 1))
+  return 0
+}
+
+# step NAME LOG COMMAND... : runs COMMAND with its output in LOG; on failure shows the end of LOG.
+step() {
+  local name=$1 log=$2 start rc
+  shift 2
+  start=$(now)
+  "$@" </dev/null >"$log" 2>&1
+  rc=$?
+  if [ $rc -eq 0 ]; then
+    record ok "$name" "$(elapsed "$start")"
+  else
+    record FAIL "$name" "$(elapsed "$start")" "exit $rc, log: ${log#"$root"/}"
+    show_failure "$log"
+  fi
+  return $rc
+}
+
+# show_failure LOG : prints the first error report of LOG (first failed compile, CMake error,
+# sanitizer or libFuzzer report), or its last lines when it has none.
+show_failure() {
+  local first
+  first=$(grep -n -m1 -E '^FAILED: |^CMake Error|==[0-9]+==ERROR|runtime error:|^==[0-9]+== ERROR: libFuzzer' "$1" | cut -d: -f1)
+  if [ -n "$first" ]; then
+    echo "----- ${1#"$root"/} from line $first -----"
+    tail -n +"$first" "$1" | head -n 80
+  else
+    echo "----- last lines of ${1#"$root"/} -----"
+    tail -n 60 "$1"
+  fi
+  echo "-----"
+}
+
+# ctest_step NAME LOG COMMAND... : like step, for a ctest run; prints ctest's closing lines,
+# and on failure the output of the failed tests (the log without the passed-test lines).
+ctest_step() {
+  local name=$1 log=$2 start rc total failed
+  shift 2
+  start=$(now)
+  "$@" </dev/null >"$log" 2>&1
+  rc=$?
+  total=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\2/p' "$log" | tail -n1)
+  failed=$(sed -n 's/.*tests passed, \([0-9]*\) tests\{0,1\} failed out of \([0-9]*\).*/\1/p' "$log" | tail -n1)
+  if [ -n "$total" ]; then
+    tests_passed=$((tests_passed + total - failed))
+    tests_failed=$((tests_failed + failed))
+  fi
+  if [ $rc -ne 0 ]; then
+    echo "----- ${log#"$root"/}, failed tests only -----"
+    sed '/tests passed, .* out of /,$d' "$log" |
+      grep -v -E '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' |
+      tail -n 400
+    echo "-----"
+  fi
+  # ctest's own closing lines.
+  sed -n '/tests passed, .* out of /,$p' "$log" | grep -v '^$'
+  if [ $rc -eq 0 ]; then
+    record ok "$name" "$(elapsed "$start")" "${total:-0} tests"
+  else
+    record FAIL "$name" "$(elapsed "$start")" "exit $rc, log: ${log#"$root"/}"
+  fi
+  return $rc
+}
+
+skip() { record skip "$1" "-" "$2"; }
+
+# build_preset PRESET : configure + build; returns non-zero when either fails.
+build_preset() {
+  step "configure $1" "$logs/configure-$1.log" cmake --preset "$1" &&
+    step "build $1" "$logs/build-$1.log" cmake --build --preset "$1"
+}
+
+echo "corvane: logs in build/logs/"
+
+# --- setup ---------------------------------------------------------------------------
+step "setup" "$logs/setup.log" bash scripts/setup.sh || {
+  echo "setup failed; nothing else can run"
+  exit 1
+}
+
+# --- native: build, unit and golden tests -------------------------------------------
+if build_preset native; then
+  ctest_step "test native" "$logs/test-native.log" ctest --preset native
+else
+  skip "test native" "build failed"
+fi
+
+# --- fuzz: sanitizer build and a short libFuzzer run -----------------------------------
+if build_preset fuzz; then
+  if [ ! -f fuzz/fuzz_script.cpp ]; then
+    skip "fuzz run" "fuzz/fuzz_script.cpp does not exist yet"
+  elif [ ! -x build/fuzz/fuzz_script ]; then
+    record FAIL "fuzz run" "-" "build/fuzz/fuzz_script was not built"
+  else
+    # New inputs go to build/fuzz/corpus; seeds are read from fuzz/corpus (if any) and
+    # from the golden scripts and examples (copied, so nothing is written into the tree).
+    mkdir -p build/fuzz/corpus build/fuzz/artifacts
+    rm -rf build/fuzz/seeds
+    mkdir -p build/fuzz/seeds
+    for f in tests/scripts/*.cvn examples/*.cvn; do
+      [ -f "$f" ] && cp "$f" "build/fuzz/seeds/$(echo "$f" | tr / _)"
+    done
+    corpora=(build/fuzz/corpus build/fuzz/seeds)
+    [ -d fuzz/corpus ] && corpora+=(fuzz/corpus)
+    fuzz_args=(-max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048
+      -close_fd_mask=1 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/)
+    [ -f fuzz/fuzz_script.dict ] && fuzz_args+=(-dict=fuzz/fuzz_script.dict)
+    # Symbolized stack traces: the clang 16 runtime does not find Debian's llvm-symbolizer
+    # by itself (llvm-symbolizer-14 reads clang 16's debug info fine).
+    symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer-14 ||
+      command -v llvm-symbolizer || true)
+    step "fuzz run (${fuzz_seconds}s)" "$logs/fuzz-run.log" \
+      env ${symbolizer:+ASAN_SYMBOLIZER_PATH="$symbolizer"} UBSAN_OPTIONS=print_stacktrace=1 \
+      timeout --kill-after=10 $((fuzz_seconds + 120)) \
+      build/fuzz/fuzz_script "${fuzz_args[@]}" "${corpora[@]}" ||
+      echo "fuzz: failing inputs are in build/fuzz/artifacts/" \
+        "(reproduce: ASAN_SYMBOLIZER_PATH=$symbolizer build/fuzz/fuzz_script FILE)"
+  fi
+else
+  skip "fuzz run" "build failed"
+fi
+
+# --- win64: build, tests under Wine ---------------------------------------------------
+if build_preset win64; then
+  # shellcheck source=lib/wine.sh
+  . scripts/lib/wine.sh
+  trap wine_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  wine_env
+  had_prefix=0
+  [ -f "$WINEPREFIX/.corvane-ready" ] && had_prefix=1
+  if step "xvfb" "$logs/xvfb.log" wine_start_xvfb &&
+    { [ $had_prefix = 1 ] || step "wine prefix (new)" "$logs/wine-prefix.log" wine_prepare_prefix; } &&
+    step "wineserver + warm-up" "$logs/wineserver.log" wine_start_server; then
+    ctest_step "test win64 (Wine)" "$logs/test-win64.log" ctest --preset win64
+  else
+    record FAIL "wine session" "-" "see build/win64/*.log"
+  fi
+  wine_stop
+  trap - EXIT INT TERM
+else
+  skip "test win64 (Wine)" "build failed"
+fi
+
+# --- win32: build only (32-bit code cannot run here) ----------------------------------
+build_preset win32
+
+# --- summary -------------------------------------------------------------------------
+echo
+echo "===== summary ====="
+printf '%s\n' "${summary[@]}"
+if [ $failed_steps -ne 0 ]; then
+  echo "corvane: $failed_steps step(s) failed"
+fi
+echo "tests: $tests_passed passed, $tests_failed failed"
+[ $failed_steps -eq 0 ]
