@@ -59,12 +59,14 @@ bool ParseFixedPoint(std::string_view text, double& value) {
     size_t k = i;
     bool negative = k < n && text[k] == '-';
     if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
-    size_t digitsStart = k;
-    int64_t whole = 0;
-    while (k < n && IsDigit(text[k]) && k - digitsStart < 15) whole = whole * 10 + (text[k++] - '0');
-    if (k == n && k > digitsStart) {
-      value = static_cast<double>(negative ? -whole : whole);
-      return true;
+    const size_t digitsStart = k;
+    if (n > digitsStart && n - digitsStart <= 15) {
+      int64_t whole = 0;
+      while (k < n && IsDigit(text[k])) whole = whole * 10 + (text[k++] - '0');
+      if (k == n) {
+        value = static_cast<double>(negative ? -whole : whole);
+        return true;
+      }
     }
   }
   std::string normal;
@@ -239,10 +241,6 @@ bool FormatFixed(double value, std::string_view format, char separator, std::str
         out += frac;
       }
     }
-  }
-  // A value that rounds to zero is written without a sign.
-  if (!out.empty() && out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) {
-    out.erase(0, 1);
   }
   for (char& ch : out) {
     if (ch == '.') ch = separator;

@@ -55,11 +55,10 @@ class ExtensionLibrary {
 // so that a name in a loop is looked up once.
 struct FunctionNameCache {
   static constexpr size_t kSlots = 64;
-  static constexpr size_t kMaxName = 15;
+  static constexpr size_t kMaxName = 16;
   struct Entry {
-    uint8_t len = 0;  // 0: empty
+    char name[kMaxName];  // zero-padded; all zero: empty
     Fn fn = Fn::None;
-    char name[kMaxName];
   };
   std::array<Entry, kSlots> entries{};
 };

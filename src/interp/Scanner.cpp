@@ -214,9 +214,29 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 void AppendInt(std::string& out, int32_t value) {
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
+  // Digits are written backwards into a small buffer, two at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char buf[12];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  uint32_t v = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  while (v >= 100) {
+    uint32_t pair = (v % 100) * 2;
+    v /= 100;
+    *--p = kPairs[pair + 1];
+    *--p = kPairs[pair];
+  }
+  if (v >= 10) {
+    *--p = kPairs[v * 2 + 1];
+    *--p = kPairs[v * 2];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  if (value < 0) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 void Splice(std::string& text, size_t from, size_t count, std::string_view value) {
