@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64
   wine64 xvfb
+  # the Windows runtime's fonts (MS Sans Serif, Tahoma) for the Wine prefix; screenshots
+  fonts-wine imagemagick
   tcl python3
 )
 

@@ -1,0 +1,119 @@
+// The application window and the message loops.
+#include "host/Application.h"
+
+#include "win/WindowGuard.h"
+
+namespace cv::host {
+namespace {
+
+constexpr const char* kApplicationClass = "CorvaneApplication";
+
+LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The run ends only by its own course; a close request to the hidden window (from
+      // the task bar, say) is not a way out.
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return win::Guarded<LRESULT>(0, [&] { return HandleApplicationMessage(window, message, wParam, lParam); });
+}
+
+win::UniqueIcon LoadProgramIcon(HINSTANCE instance, int metricX, int metricY) {
+  return win::UniqueIcon(static_cast<HICON>(
+      LoadImageA(instance, MAKEINTRESOURCEA(kMainIconId), IMAGE_ICON, GetSystemMetrics(metricX),
+                 GetSystemMetrics(metricY), 0)));
+}
+
+}  // namespace
+
+Application::Application(HINSTANCE instance) : instance_(instance) {
+  icon_ = LoadProgramIcon(instance, SM_CXICON, SM_CYICON);
+  smallIcon_ = LoadProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);
+
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = ApplicationProc;
+  wc.hInstance = instance;
+  wc.hIcon = icon_.get();
+  wc.hIconSm = smallIcon_.get();
+  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.lpszClassName = kApplicationClass;
+  RegisterClassExA(&wc);
+
+  // A captioned pop-up of no size in the middle of the screen, never shown.
+  window_.reset(CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
+                                0, 0, nullptr, nullptr, instance, nullptr));
+}
+
+void Application::SetTitle(const std::string& title) {
+  title_ = title;
+  if (window_) SetWindowTextA(window_.get(), title_.c_str());
+}
+
+void Application::SetIcons(win::UniqueIcon icon, win::UniqueIcon smallIcon) {
+  if (!icon) return;
+  icon_ = std::move(icon);
+  smallIcon_ = std::move(smallIcon);
+  if (!window_) return;
+  SendMessageA(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+  SendMessageA(window_.get(), WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(smallIcon_ ? smallIcon_.get() : icon_.get()));
+}
+
+void Application::ReportEscapedExceptions() {
+  if (reporting_) return;
+  reporting_ = true;
+  while (win::TakeEscapedException()) {
+    if (!exceptionHandler_) continue;
+    // The handler shows a box; an exception from the report itself is dropped (recording
+    // it would report it again, without end).
+    try {
+      exceptionHandler_();
+    } catch (...) {
+    }
+  }
+  reporting_ = false;
+}
+
+void Application::Dispatch(MSG& msg) {
+  TranslateMessage(&msg);
+  DispatchMessageA(&msg);
+  ReportEscapedExceptions();
+}
+
+void Application::ProcessMessages() {
+  ReportEscapedExceptions();
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quitSeen_ = true;
+      continue;
+    }
+    Dispatch(msg);
+  }
+}
+
+void Application::RunUntilQuit() {
+  ReportEscapedExceptions();
+  if (quitSeen_) return;
+  MSG msg;
+  for (;;) {
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) break;  // WM_QUIT, or no queue at all
+    Dispatch(msg);
+  }
+  quitSeen_ = true;
+}
+
+void Application::Terminate() { PostQuitMessage(0); }
+
+}  // namespace cv::host

@@ -1,0 +1,65 @@
+// The application object: the runtime's own window, the application title and icon,
+// the message loops and the quit request.
+//
+// The application window is never shown.  It owns the message boxes while no dialog
+// exists, carries the application title (the text of the task-bar button) and the
+// program's icon, and gives the thread's message loops a window of their own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "win/Handles.h"
+
+namespace cv::host {
+
+class Application {
+ public:
+  explicit Application(HINSTANCE instance);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  HINSTANCE Instance() const { return instance_; }
+  // The application's own window (hidden); may be null if it could not be created.
+  HWND Window() const { return window_.get(); }
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title);
+
+  HICON Icon() const { return icon_.get(); }
+  HICON SmallIcon() const { return smallIcon_.get(); }
+  // Replaces the program's icon (both sizes; a missing small one is drawn from the large).
+  void SetIcons(win::UniqueIcon icon, win::UniqueIcon smallIcon);
+
+  // The handler for an exception that escaped a window procedure or other callback
+  // during message dispatch.  It runs after the dispatch has returned.
+  void SetExceptionHandler(std::function<void()> handler) { exceptionHandler_ = std::move(handler); }
+  // Hands every recorded escaped exception to the handler (never re-entered).
+  void ReportEscapedExceptions();
+
+  // Dispatches every waiting message without waiting for new ones.
+  void ProcessMessages();
+  // Waits for messages and dispatches them until the quit request (or until one was
+  // seen already by ProcessMessages).
+  void RunUntilQuit();
+  // Asks the message loop to end.
+  void Terminate();
+
+ private:
+  void Dispatch(MSG& msg);
+
+  HINSTANCE instance_;
+  win::UniqueHwnd window_;
+  std::string title_;
+  win::UniqueIcon icon_;
+  win::UniqueIcon smallIcon_;
+  std::function<void()> exceptionHandler_;
+  bool reporting_ = false;
+  bool quitSeen_ = false;
+};
+
+// The resource identifiers of cvrun.rc.
+inline constexpr int kMainIconId = 1;
+inline constexpr const char* kHandCursorName = "Hand";
+
+}  // namespace cv::host

@@ -1,0 +1,100 @@
+// RunScript, StartScript and Terminate.
+#include "host/Runtime.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "container/Container.h"
+#include "host/ScriptStart.h"
+
+namespace cv::host {
+namespace {
+
+constexpr uint16_t kWarningBox = 48;
+
+std::string ModuleFileName() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The first icon stored in a file, in both sizes, to become the program's icon.
+void TakeIconOf(Application& app, const std::string& path) {
+  HICON large = nullptr;
+  HICON small = nullptr;
+  if (ExtractIconExA(path.c_str(), 0, &large, &small, 1) == 0 || !large) {
+    if (small) DestroyIcon(small);
+    return;
+  }
+  app.SetIcons(win::UniqueIcon(large), win::UniqueIcon(small));
+}
+
+void ReportUnexpectedError(Runtime& rt) {
+  ScriptMessageBox(rt.in, rt.app.Title(), UnexpectedErrorText(rt.in), kWarningBox);
+  rt.in.stopFlag = true;
+}
+
+}  // namespace
+
+void RunScript(Runtime& rt) {
+  Interp& in = rt.in;
+  rt.app.SetExceptionHandler([&rt] { ReportUnexpectedError(rt); });
+  in.scriptLines.clear();
+
+  const std::string commandLine = GetCommandLineA();
+  ScriptChoice choice = ChooseScriptFile(ModuleFileName(), commandLine);
+  in.scriptFileName = std::move(choice.scriptFileName);
+  in.scriptDirectory = DirectoryPart(in.scriptFileName);
+  in.userScriptKey = UserScriptKeyFor(in.scriptFileName);
+
+  if (!in.scriptFileName.empty() && HasExeExtension(in.scriptFileName)) {
+    ContainerStatus status = ContainerStatus::Corrupt;
+    in.scriptLines = LoadScriptLines(in.scriptFileName, &status);
+    if (status == ContainerStatus::Ok) TakeIconOf(rt.app, in.scriptFileName);
+  } else {
+    in.scriptLines.push_back(AboutLine());
+  }
+
+  InitInterpreter(in, commandLine, choice.firstField);
+  StartScript(rt);
+}
+
+void StartScript(Runtime& rt) {
+  Interp& in = rt.in;
+  try {
+    ExecuteScript(in);
+  } catch (...) {
+    // Not from message dispatch (that is caught in the window procedures) but from a
+    // command itself: reported the same way, and the run ends as always.
+    ReportUnexpectedError(rt);
+  }
+  if (!in.unavailable.empty()) {
+    rt.host.ShowMessageBox(in, rt.app.Title(), UnavailableText(in.unavailable, in.lineNumber),
+                           kWarningBox, BoxKind::Message);
+  } else if (in.errorCode > 0) {
+    ScriptMessageBox(in, rt.app.Title(), RunTimeErrorText(in), kWarningBox);
+  }
+  Terminate(rt);
+}
+
+void Terminate(Runtime& rt) {
+  if (rt.terminated) return;
+  rt.terminated = true;
+  Interp& in = rt.in;
+  if (in.dialogActive) rt.host.CloseDialog(in);
+  FreeScriptResources(in);
+  if (in.comInitialized) {
+    CoUninitialize();
+    in.comInitialized = false;
+  }
+  in.scriptLines.clear();
+  rt.app.Terminate();
+}
+
+}  // namespace cv::host

@@ -1,0 +1,26 @@
+// The start and end of the run: RunScript loads the script and starts it, StartScript
+// runs it and reports how it ended, Terminate releases the run and asks the
+// application to quit.
+#pragma once
+
+#include "host/Application.h"
+#include "host/WinHost.h"
+#include "interp/Interp.h"
+
+namespace cv::host {
+
+struct Runtime {
+  Application& app;  // not owned
+  WinHost& host;     // not owned
+  Interp& in;        // not owned
+  bool terminated = false;
+};
+
+// Decides the script executable, fills the script, sets the start values and runs it.
+void RunScript(Runtime& rt);
+// Runs the script to its end, shows a run time error, then Terminate.
+void StartScript(Runtime& rt);
+// Closes the dialog, frees what the run acquired and posts the quit request.  Once.
+void Terminate(Runtime& rt);
+
+}  // namespace cv::host

@@ -1,0 +1,58 @@
+// The Win32 host of the language core.
+#include "host/WinHost.h"
+
+#include <vector>
+
+#include "win/InputDialog.h"
+
+namespace cv::host {
+
+void WinHost::Sleep(int32_t milliseconds) { ::Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0); }
+
+uint32_t WinHost::TickCount() { return GetTickCount(); }
+
+int32_t WinHost::ShowMessageBox(Interp&, const std::string& caption, const std::string& text,
+                                uint16_t style, BoxKind) {
+  int32_t result = MessageBoxA(OwnerWindow(), text.c_str(), caption.c_str(), style);
+  // Handlers that ran inside the box's own message loop may have failed.
+  app_.ReportEscapedExceptions();
+  return result;
+}
+
+bool WinHost::ShowInputDialog(Interp&, const std::string& caption, const std::string& prompt,
+                              std::string& value, bool password) {
+  // With a dialog, the prompt will also take its font and its stay-on-top style.
+  win::InputDialogOptions options;
+  options.owner = OwnerWindow();
+  bool confirmed = win::InputDialog(options, caption, prompt, value, password);
+  app_.ReportEscapedExceptions();
+  return confirmed;
+}
+
+bool WinHost::ExistingFullPath(const std::string& name, std::string& fullPath) {
+  if (name.empty()) return false;
+  DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    DWORD n = GetFullPathNameA(name.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (n == 0) return false;
+    if (n < buffer.size()) {
+      fullPath.assign(buffer.data(), n);
+      return true;
+    }
+    buffer.resize(n + 1);
+  }
+}
+
+void WinHost::SetPriorityClass(int32_t priorityClass) {
+  ::SetPriorityClass(GetCurrentProcess(), static_cast<DWORD>(priorityClass));
+}
+
+char LocaleDecimalSeparator() {
+  char buffer[8] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1) return buffer[0];
+  return '.';
+}
+
+}  // namespace cv::host

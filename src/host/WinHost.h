@@ -1,0 +1,39 @@
+// The language core's host on the Windows desktop.
+#pragma once
+
+#include "host/Application.h"
+#include "interp/Host.h"
+
+namespace cv::host {
+
+class WinHost final : public Host {
+ public:
+  explicit WinHost(Application& app) : app_(app) {}
+
+  void ProcessMessages(Interp&) override { app_.ProcessMessages(); }
+  void Sleep(int32_t milliseconds) override;
+  uint32_t TickCount() override;
+  int32_t ShowMessageBox(Interp&, const std::string& caption, const std::string& text,
+                         uint16_t style, BoxKind kind) override;
+  bool ShowInputDialog(Interp&, const std::string& caption, const std::string& prompt,
+                       std::string& value, bool password) override;
+  std::string ApplicationTitle() override { return app_.Title(); }
+  void SetApplicationTitle(const std::string& title) override { app_.SetTitle(title); }
+  bool ExistingFullPath(const std::string& name, std::string& fullPath) override;
+  void SetPriorityClass(int32_t priorityClass) override;
+
+  // The owner of modal boxes and prompts: the script's dialog window while it exists,
+  // otherwise the application window.  (No dialog layer yet: always the application.)
+  HWND OwnerWindow() const { return app_.Window(); }
+
+  // Closes and frees the script's dialog at the end of the run (the dialog layer's).
+  void CloseDialog(Interp&) {}
+
+ private:
+  Application& app_;  // not owned
+};
+
+// The user's decimal separator (regional settings) at program start.
+char LocaleDecimalSeparator();
+
+}  // namespace cv::host

@@ -1,0 +1,28 @@
+// CVRUN.EXE: the Windows runtime.  Runs the script attached to itself (a compiled
+// script) or, under the name CVRUN.EXE, the one attached to the executable named by its
+// first argument; without one it shows the about box.  The exit code is always 0.
+#include "host/Application.h"
+#include "host/Runtime.h"
+#include "host/ScriptStart.h"
+#include "host/WinHost.h"
+#include "interp/Interp.h"
+#include "win/DesktopCommands.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  cv::host::Application app(instance);
+  app.SetTitle(std::string(cv::host::kProductName));
+
+  cv::host::WinHost host(app);
+  cv::Interp in(host);
+  cv::InstallCoreHandlers(in);
+  cv::win::InstallDesktopCommands(in);
+  in.decimalSeparator = cv::host::LocaleDecimalSeparator();
+
+  cv::host::Runtime runtime{app, host, in};
+  cv::host::RunScript(runtime);
+
+  // Lets the messages that the end of the run left behind (a dialog finishing its
+  // close) run until the quit request.
+  app.RunUntilQuit();
+  return 0;
+}

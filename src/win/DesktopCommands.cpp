@@ -1,0 +1,77 @@
+// BEEP, PLAY, WINHELP, EXITWIN and LINK's operation check.
+#include "win/DesktopCommands.h"
+
+#include "win/Handles.h"  // windows.h before the multimedia header
+
+#include <mmsystem.h>
+
+#include "interp/Scanner.h"
+#include "win/DesktopRules.h"
+
+// windows.h maps WinHelp to WinHelpA, which would rename the command's table row.
+#undef WinHelp
+
+namespace cv::win {
+namespace {
+
+// PlaySound's flags: 0 plays to the end before returning, 1 returns at once.
+constexpr DWORD kPlaySync = 0;
+constexpr DWORD kPlayAsync = 1;
+
+void BeepCommand(Interp&) { MessageBeep(1); }
+
+// PLAY file [, WAIT]: the result of the player is not looked at.
+void PlayCommand(Interp& in) {
+  std::string file = ResolveFileName(in, NextParamRequired(in));
+  const bool wait = EqualsIgnoreCase(NextParamView(in), "WAIT");
+  PlaySoundA(file.c_str(), nullptr, wait ? kPlaySync : kPlayAsync);
+}
+
+// WINHELP file, topic: a help macro sent to the help engine without window or file.
+void WinHelpCommand(Interp& in) {
+  std::string file = NextParamRequired(in);
+  std::string topic = NextParamRequired(in);
+  if (in.errorCode != 0) return;
+  std::string macro = WinHelpMacro(file, topic);
+  in.okFlag = WinHelpA(nullptr, nullptr, HELP_COMMAND, reinterpret_cast<ULONG_PTR>(macro.c_str())) != 0;
+}
+
+// A process may shut the system down only with the shut-down privilege switched on in
+// its token; without it the request fails on the NT family.
+void EnableShutdownPrivilege() {
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw)) return;
+  UniqueKernelHandle token(raw);
+  TOKEN_PRIVILEGES privileges{};
+  privileges.PrivilegeCount = 1;
+  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) return;
+  AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
+}
+
+// EXITWIN [SHUTDOWN|POWEROFF|REBOOT]: the request's result is not looked at.
+void ExitWinCommand(Interp& in) {
+  std::string word = UpperAscii(NextParamView(in));
+  std::optional<uint32_t> flags = ExitWindowsFlags(word);
+  if (!flags) return;
+  EnableShutdownPrivilege();
+  ExitWindowsEx(*flags, 0);
+}
+
+// LINK operation, ...: only CREATE is an operation; anything else is error 14.
+void LinkCommand(Interp& in) {
+  if (ReadLinkOperation(in)) Unavailable(in, "LINK CREATE");
+}
+
+}  // namespace
+
+void InstallDesktopCommands(Interp& in) {
+  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
+  set(Cmd::Beep, BeepCommand);
+  set(Cmd::Play, PlayCommand);
+  set(Cmd::WinHelp, WinHelpCommand);
+  set(Cmd::ExitWin, ExitWinCommand);
+  set(Cmd::Link, LinkCommand);
+}
+
+}  // namespace cv::win

@@ -1,0 +1,49 @@
+// The text rules of the desktop commands, kept apart from the Win32 calls that use them
+// so that they are tested natively.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cv::win {
+
+// The help engine macro of WINHELP: JK("file","topic") jumps to a topic by keyword;
+// a topic written "=name" jumps by context string instead: JI("file","name").
+inline std::string WinHelpMacro(std::string_view file, std::string_view topic) {
+  std::string_view macro = "JK";
+  if (!topic.empty() && topic.front() == '=') {
+    macro = "JI";
+    topic.remove_prefix(1);
+  }
+  std::string text;
+  text.reserve(file.size() + topic.size() + 10);
+  text.append(macro).append("(\"").append(file).append("\",\"").append(topic).append("\")");
+  return text;
+}
+
+// Shut-down flags of the system call.
+inline constexpr uint32_t kExitShutdown = 1;
+inline constexpr uint32_t kExitReboot = 2;
+inline constexpr uint32_t kExitPowerOff = 9;  // shut down and power off
+
+inline constexpr std::string_view kExitWinWords = "SHUTDOWNPOWEROFFREBOOT";
+
+// EXITWIN's word (already upper-cased) to the shut-down flags: the position of its first
+// occurrence in "SHUTDOWNPOWEROFFREBOOT" picks them; an empty word or one that does not
+// occur at all shuts down.  A word that only occurs elsewhere in the text ("DOWN",
+// "OFF", ...) names no request: nothing happens.
+inline std::optional<uint32_t> ExitWindowsFlags(std::string_view upperWord) {
+  size_t at = upperWord.empty() ? std::string_view::npos : kExitWinWords.find(upperWord);
+  const size_t position = at == std::string_view::npos ? 0 : at + 1;
+  switch (position) {
+    case 0:
+    case 1: return kExitShutdown;
+    case 9: return kExitPowerOff;
+    case 17: return kExitReboot;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace cv::win

@@ -1,0 +1,87 @@
+// The Win32 handle kinds the runtime owns, each as a UniqueHandle alias.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "win/UniqueHandle.h"
+
+namespace cv::win {
+
+// Traits for handles whose "none" value is a null pointer.
+template <class H, auto CloseFn>
+struct NullTraits {
+  using Handle = H;
+  static Handle Invalid() noexcept { return nullptr; }
+  static void Close(Handle h) noexcept { CloseFn(h); }
+};
+
+inline void DestroyHwnd(HWND h) noexcept { DestroyWindow(h); }
+inline void DeleteGdiObject(HGDIOBJ h) noexcept { DeleteObject(h); }
+inline void DestroyIconHandle(HICON h) noexcept { DestroyIcon(h); }
+inline void DestroyCursorHandle(HCURSOR h) noexcept { DestroyCursor(h); }
+inline void DestroyMenuHandle(HMENU h) noexcept { DestroyMenu(h); }
+inline void CloseRegKey(HKEY h) noexcept { RegCloseKey(h); }
+inline void FreeModuleHandle(HMODULE h) noexcept { FreeLibrary(h); }
+
+using UniqueHwnd = UniqueHandle<NullTraits<HWND, DestroyHwnd>>;
+using UniqueFont = UniqueHandle<NullTraits<HFONT, DeleteGdiObject>>;
+using UniqueBrush = UniqueHandle<NullTraits<HBRUSH, DeleteGdiObject>>;
+using UniqueBitmap = UniqueHandle<NullTraits<HBITMAP, DeleteGdiObject>>;
+using UniqueIcon = UniqueHandle<NullTraits<HICON, DestroyIconHandle>>;
+using UniqueCursor = UniqueHandle<NullTraits<HCURSOR, DestroyCursorHandle>>;
+using UniqueMenu = UniqueHandle<NullTraits<HMENU, DestroyMenuHandle>>;
+using UniqueHkey = UniqueHandle<NullTraits<HKEY, CloseRegKey>>;
+using UniqueModule = UniqueHandle<NullTraits<HMODULE, FreeModuleHandle>>;
+
+// Kernel handles: files use INVALID_HANDLE_VALUE for "none".
+struct FileTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) noexcept { CloseHandle(h); }
+};
+using UniqueFile = UniqueHandle<FileTraits>;
+
+struct KernelTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() noexcept { return nullptr; }
+  static void Close(Handle h) noexcept { CloseHandle(h); }
+};
+using UniqueKernelHandle = UniqueHandle<KernelTraits>;
+
+// The screen's device context for the life of a scope.
+class ScreenDc {
+ public:
+  ScreenDc() noexcept : dc_(GetDC(nullptr)) {}
+  ~ScreenDc() {
+    if (dc_) ReleaseDC(nullptr, dc_);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+// Selects a GDI object into a DC and puts the previous one back at the end of the scope.
+class SelectObjectScope {
+ public:
+  SelectObjectScope(HDC dc, HGDIOBJ object) noexcept : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~SelectObjectScope() {
+    if (old_) SelectObject(dc_, old_);
+  }
+  SelectObjectScope(const SelectObjectScope&) = delete;
+  SelectObjectScope& operator=(const SelectObjectScope&) = delete;
+
+ private:
+  HDC dc_;        // not owned
+  HGDIOBJ old_;   // not owned
+};
+
+}  // namespace cv::win

@@ -1,0 +1,31 @@
+// Keeps C++ exceptions from crossing into the system.
+//
+// A window procedure, DDE callback or enumeration callback is called by Windows code
+// that cannot unwind C++ frames (x64 SEH and i686 DWARF unwinding both stop there), so
+// every callback of ours runs its body inside Guarded().  An exception that escapes the
+// body is recorded here; whoever dispatched the message (the runtime's message loops)
+// takes the record afterwards and reports it as the run's unexpected error.
+#pragma once
+
+#include <utility>
+
+namespace cv::win {
+
+// Notes that an exception escaped a callback.  GUI thread only.
+void RecordEscapedException() noexcept;
+
+// True (once) when an exception escaped a callback since the last call.
+bool TakeEscapedException() noexcept;
+
+// Runs body() and returns its result; an exception becomes a record and fallback.
+template <class Result, class Body>
+Result Guarded(Result fallback, Body&& body) noexcept {
+  try {
+    return std::forward<Body>(body)();
+  } catch (...) {
+    RecordEscapedException();
+    return fallback;
+  }
+}
+
+}  // namespace cv::win
