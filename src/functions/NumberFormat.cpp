@@ -48,6 +48,21 @@ void Digits(double value, int digits, std::string& mantissa, int& exponent) {
   exponent = std::atoi(std::string(s.substr(e + 1)).c_str()) + 1;
 }
 
+// Reads "E" or "e", an optional sign and digits from position i on, writing them as
+// "e[-]digits" into exp; returns the number of exponent digits.
+size_t ReadExponent(std::string_view text, size_t& i, std::string& exp) {
+  const size_t n = text.size();
+  ++i;
+  exp = "e";
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') exp += '-';
+    ++i;
+  }
+  size_t digits = 0;
+  while (i < n && IsDigit(text[i])) exp += text[i++], ++digits;
+  return digits;
+}
+
 }  // namespace
 
 bool ParseFixedPoint(std::string_view text, double& value) {
@@ -90,15 +105,8 @@ bool ParseFixedPoint(std::string_view text, double& value) {
   }
   bool hasExponent = false;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    std::string exp = "e";
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-      if (text[i] == '-') exp += '-';
-      ++i;
-    }
-    size_t expDigits = 0;
-    while (i < n && IsDigit(text[i])) exp += text[i++], ++expDigits;
-    if (expDigits == 0) return false;
+    std::string exp;
+    if (ReadExponent(text, i, exp) == 0) return false;
     hasExponent = true;
     if (mantissaDigits > 0) normal += exp;
   } else if (exponentFollows) {
@@ -134,15 +142,8 @@ bool ParseFloatingPoint(std::string_view text, char separator, double& value) {
   }
   if (digits == 0 && !sawSeparator) return false;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    std::string exp = "e";
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-      if (text[i] == '-') exp += '-';
-      ++i;
-    }
-    size_t expDigits = 0;
-    while (i < n && IsDigit(text[i])) exp += text[i++], ++expDigits;
-    if (expDigits > 0 && digits > 0) normal += exp;
+    std::string exp;
+    if (ReadExponent(text, i, exp) > 0 && digits > 0) normal += exp;
   }
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return false;
