@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ConsoleHost.h"
+#include "container/ScriptText.h"
 #include "interp/Interp.h"
 
 namespace {
@@ -25,20 +26,6 @@ constexpr const char* kUsage =
     "Windows desktop end the run with exit status 3.\n"
     "Exit status: 0 normal end, 1 run time error, 2 bad arguments or unreadable script,\n"
     "3 the script needs the Windows desktop.\n";
-
-// Splits at CR LF, LF or CR; a line end at the end of the file starts no further line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text, start, i - start);
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size() || lines.empty()) lines.emplace_back(text, start);
-  return lines;
-}
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
@@ -66,7 +53,7 @@ int main(int argc, char** argv) {
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
   in.decimalSeparator = cv::LocaleDecimalSeparator();
-  in.scriptLines = SplitLines(text);
+  in.scriptLines = cv::SplitScriptLines(text);
   in.scriptFileName = scriptPath;
   size_t slash = scriptPath.find_last_of("/\\");
   in.scriptDirectory = slash == std::string::npos ? "" : scriptPath.substr(0, slash + 1);

@@ -1,0 +1,23 @@
+// cvpack's four commands.  Each fails by throwing CommandError (Errors.h).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace cvpack {
+
+// build: the runtime followed by the script's container.
+void BuildCommand(const std::string& script, const std::string& output,
+                  const std::filesystem::path& runtime);
+
+// attach: the carrier followed by the script's container.
+void AttachCommand(const std::string& script, const std::string& carrier,
+                   const std::string& output);
+
+// list: where the container lies and what its blocks hold.
+void ListCommand(const std::string& file);
+
+// extract: the script's text, to output or (output empty) to standard output.
+void ExtractCommand(const std::string& file, const std::string& output);
+
+}  // namespace cvpack
