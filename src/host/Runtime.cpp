@@ -25,7 +25,7 @@ std::string ModuleFileName() {
 }
 
 // The first icon stored in a file, in both sizes, to become the program's icon.
-void TakeIconOf(Application& app, const std::string& path) {
+void TakeIconOf(win::Application& app, const std::string& path) {
   HICON large = nullptr;
   HICON small = nullptr;
   if (ExtractIconExA(path.c_str(), 0, &large, &small, 1) == 0 || !large) {

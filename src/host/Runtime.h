@@ -3,14 +3,14 @@
 // application to quit.
 #pragma once
 
-#include "host/Application.h"
+#include "win/Application.h"
 #include "host/WinHost.h"
 #include "interp/Interp.h"
 
 namespace cv::host {
 
 struct Runtime {
-  Application& app;  // not owned
+  win::Application& app;  // not owned
   WinHost& host;     // not owned
   Interp& in;        // not owned
   bool terminated = false;

@@ -1,14 +1,14 @@
 // The language core's host on the Windows desktop.
 #pragma once
 
-#include "host/Application.h"
+#include "win/Application.h"
 #include "interp/Host.h"
 
 namespace cv::host {
 
 class WinHost final : public Host {
  public:
-  explicit WinHost(Application& app) : app_(app) {}
+  explicit WinHost(win::Application& app) : app_(app) {}
 
   void ProcessMessages(Interp&) override { app_.ProcessMessages(); }
   void Sleep(int32_t milliseconds) override;
@@ -30,7 +30,7 @@ class WinHost final : public Host {
   void CloseDialog(Interp&) {}
 
  private:
-  Application& app_;  // not owned
+  win::Application& app_;  // not owned
 };
 
 // The user's decimal separator (regional settings) at program start.

@@ -1,15 +1,16 @@
 // CVRUN.EXE: the Windows runtime.  Runs the script attached to itself (a compiled
 // script) or, under the name CVRUN.EXE, the one attached to the executable named by its
 // first argument; without one it shows the about box.  The exit code is always 0.
-#include "host/Application.h"
+#include "host/Resources.h"
 #include "host/Runtime.h"
 #include "host/ScriptStart.h"
 #include "host/WinHost.h"
 #include "interp/Interp.h"
+#include "win/Application.h"
 #include "win/DesktopCommands.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  cv::host::Application app(instance);
+  cv::win::Application app(instance, cv::host::kMainIconId);
   app.SetTitle(std::string(cv::host::kProductName));
 
   cv::host::WinHost host(app);

@@ -1,9 +1,9 @@
 // The application window and the message loops.
-#include "host/Application.h"
+#include "win/Application.h"
 
 #include "win/WindowGuard.h"
 
-namespace cv::host {
+namespace cv::win {
 namespace {
 
 constexpr const char* kApplicationClass = "CorvaneApplication";
@@ -22,20 +22,21 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return win::Guarded<LRESULT>(0, [&] { return HandleApplicationMessage(window, message, wParam, lParam); });
+  return Guarded<LRESULT>(0, [&] { return HandleApplicationMessage(window, message, wParam, lParam); });
 }
 
-win::UniqueIcon LoadProgramIcon(HINSTANCE instance, int metricX, int metricY) {
-  return win::UniqueIcon(static_cast<HICON>(
-      LoadImageA(instance, MAKEINTRESOURCEA(kMainIconId), IMAGE_ICON, GetSystemMetrics(metricX),
+UniqueIcon LoadProgramIcon(HINSTANCE instance, int resource, int metricX, int metricY) {
+  if (resource == 0) return UniqueIcon();
+  return UniqueIcon(static_cast<HICON>(
+      LoadImageA(instance, MAKEINTRESOURCEA(resource), IMAGE_ICON, GetSystemMetrics(metricX),
                  GetSystemMetrics(metricY), 0)));
 }
 
 }  // namespace
 
-Application::Application(HINSTANCE instance) : instance_(instance) {
-  icon_ = LoadProgramIcon(instance, SM_CXICON, SM_CYICON);
-  smallIcon_ = LoadProgramIcon(instance, SM_CXSMICON, SM_CYSMICON);
+Application::Application(HINSTANCE instance, int iconResource) : instance_(instance) {
+  icon_ = LoadProgramIcon(instance, iconResource, SM_CXICON, SM_CYICON);
+  smallIcon_ = LoadProgramIcon(instance, iconResource, SM_CXSMICON, SM_CYSMICON);
 
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
@@ -59,7 +60,7 @@ void Application::SetTitle(const std::string& title) {
   if (window_) SetWindowTextA(window_.get(), title_.c_str());
 }
 
-void Application::SetIcons(win::UniqueIcon icon, win::UniqueIcon smallIcon) {
+void Application::SetIcons(UniqueIcon icon, UniqueIcon smallIcon) {
   if (!icon) return;
   icon_ = std::move(icon);
   smallIcon_ = std::move(smallIcon);
@@ -72,7 +73,7 @@ void Application::SetIcons(win::UniqueIcon icon, win::UniqueIcon smallIcon) {
 void Application::ReportEscapedExceptions() {
   if (reporting_) return;
   reporting_ = true;
-  while (win::TakeEscapedException()) {
+  while (TakeEscapedException()) {
     if (!exceptionHandler_) continue;
     // The handler shows a box; an exception from the report itself is dropped (recording
     // it would report it again, without end).
@@ -116,4 +117,4 @@ void Application::RunUntilQuit() {
 
 void Application::Terminate() { PostQuitMessage(0); }
 
-}  // namespace cv::host
+}  // namespace cv::win

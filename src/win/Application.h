@@ -11,11 +11,12 @@
 
 #include "win/Handles.h"
 
-namespace cv::host {
+namespace cv::win {
 
 class Application {
  public:
-  explicit Application(HINSTANCE instance);
+  // iconResource: the program's icon in the module's resources (0 for none).
+  Application(HINSTANCE instance, int iconResource);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -29,7 +30,7 @@ class Application {
   HICON Icon() const { return icon_.get(); }
   HICON SmallIcon() const { return smallIcon_.get(); }
   // Replaces the program's icon (both sizes; a missing small one is drawn from the large).
-  void SetIcons(win::UniqueIcon icon, win::UniqueIcon smallIcon);
+  void SetIcons(UniqueIcon icon, UniqueIcon smallIcon);
 
   // The handler for an exception that escaped a window procedure or other callback
   // during message dispatch.  It runs after the dispatch has returned.
@@ -49,17 +50,13 @@ class Application {
   void Dispatch(MSG& msg);
 
   HINSTANCE instance_;
-  win::UniqueHwnd window_;
+  UniqueHwnd window_;
   std::string title_;
-  win::UniqueIcon icon_;
-  win::UniqueIcon smallIcon_;
+  UniqueIcon icon_;
+  UniqueIcon smallIcon_;
   std::function<void()> exceptionHandler_;
   bool reporting_ = false;
   bool quitSeen_ = false;
 };
 
-// The resource identifiers of cvrun.rc.
-inline constexpr int kMainIconId = 1;
-inline constexpr const char* kHandCursorName = "Hand";
-
-}  // namespace cv::host
+}  // namespace cv::win
