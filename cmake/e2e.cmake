@@ -1,0 +1,46 @@
+# End-to-end tests under Wine (included from CMakeLists.txt for the Windows presets).
+#
+# cvdrive.exe, the driver program (tests/e2e/driver/), finds the runtime's windows,
+# reads them and presses, types and clicks as a user would. Every scenario
+# tests/e2e/scenarios/NAME.scn becomes the CTest test e2e.NAME, run by
+# tests/e2e/run_scenario.py. The tests exist only where Windows programs can run
+# (win64, whose emulator is wine64) and must run inside the Wine session that
+# scripts/test.sh or scripts/with-wine.sh prepares.
+
+file(GLOB CVDRIVE_SOURCES CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/driver/*.cpp)
+add_executable(cvdrive ${CVDRIVE_SOURCES})
+target_link_libraries(cvdrive PRIVATE user32)
+corvane_defaults(cvdrive)
+
+if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
+  find_program(CORVANE_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(CORVANE_PYTHON3 NAMES python3 REQUIRED)
+
+  # Scripts are packed with the native cvpack when it has been built (fast: no Wine
+  # process), otherwise with this build's cvpack.exe under Wine.
+  set(_e2e_cvpack --cvpack ${CORVANE_ROOT}/build/native/cvpack)
+  if(TARGET cvpack)
+    list(APPEND _e2e_cvpack --cvpack $<TARGET_FILE:cvpack>)
+  endif()
+
+  file(GLOB E2E_SCENARIOS CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/scenarios/*.scn)
+  foreach(scenario IN LISTS E2E_SCENARIOS)
+    cmake_path(GET scenario STEM LAST_ONLY name)
+    add_test(NAME e2e.${name}
+      COMMAND ${CORVANE_PYTHON3} ${CORVANE_ROOT}/tests/e2e/run_scenario.py
+        --wine ${CMAKE_CROSSCOMPILING_EMULATOR}
+        --cvdrive $<TARGET_FILE:cvdrive>
+        --cvrun $<TARGET_FILE:cvrun>
+        ${_e2e_cvpack}
+        --work ${PROJECT_BINARY_DIR}/e2e/${name}
+        ${scenario})
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 90 LABELS e2e)
+    # Scenarios that use the keyboard or the mouse need the foreground window, which a
+    # box of any other test could take: they run alone. The others only look at their
+    # own process's windows and run in parallel.
+    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click) ")
+    if(_e2e_input)
+      set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
+  endforeach()
+endif()

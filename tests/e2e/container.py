@@ -1,0 +1,84 @@
+"""Reading and writing script containers for the end-to-end tests.
+
+Layout at the end of a script executable (numbers unsigned 32-bit little-endian):
+carrier | 96-byte header | blocks (16-byte header: type, length, 0, 0; then the data)
+| 16-byte end header (type 0, length = the container's total size).
+
+Blocks are scrambled by an XOR with a key sequence that does not depend on the data
+and starts again for every block, the first byte being left as it is.  The tests do
+not know the key: they learn it from a container that cvpack wrote for a known text
+(known_keystream) and use it to write blocks that cvpack would never write, such as
+a last line without its NUL.
+"""
+
+import struct
+
+HEADER_SIZE = 96
+BLOCK_HEADER_SIZE = 16
+FALLBACK_START = 8192
+BLOCK_SCRIPT = 1
+BLOCK_END = 0
+
+
+class ContainerError(Exception):
+    pass
+
+
+def parse(data):
+    """Splits a script executable into (carrier, raw 96-byte header, blocks), where
+    blocks is a list of (type, raw data) in file order."""
+    if len(data) < HEADER_SIZE + 2 * BLOCK_HEADER_SIZE:
+        raise ContainerError("file too short for a container")
+    (length,) = struct.unpack_from("<I", data, len(data) - 12)
+    start = len(data) - length if length else FALLBACK_START
+    if not 0 <= start <= len(data) - HEADER_SIZE:
+        raise ContainerError(f"container start {start} is outside the file")
+    header = data[start:start + HEADER_SIZE]
+    blocks = []
+    pos = start + HEADER_SIZE
+    while pos + BLOCK_HEADER_SIZE <= len(data):
+        kind, size, _, _ = struct.unpack_from("<IIII", data, pos)
+        pos += BLOCK_HEADER_SIZE
+        if kind == BLOCK_END:
+            break
+        if kind == BLOCK_SCRIPT:
+            blocks.append((kind, data[pos:pos + size]))
+            pos += size
+        else:
+            blocks.append((kind, b""))
+    return data[:start], header, blocks
+
+
+def known_keystream(raw, plain):
+    """The key sequence from a block whose plain text is known."""
+    if len(raw) != len(plain):
+        raise ContainerError(f"block holds {len(raw)} bytes, the known text {len(plain)}")
+    if raw[:1] != plain[:1]:
+        raise ContainerError("the first byte of a block is expected to be left as it is")
+    return bytes([0]) + bytes(r ^ p for r, p in zip(raw[1:], plain[1:]))
+
+
+def scramble(plain, keystream):
+    """Scrambles (or descrambles) a block with a learnt key sequence."""
+    if len(plain) > len(keystream):
+        raise ContainerError(f"block of {len(plain)} bytes is longer than the learnt key"
+                             f" ({len(keystream)} bytes)")
+    return bytes(p ^ k for p, k in zip(plain, keystream))
+
+
+def build(carrier, header, blocks, keystream, at_fallback=False):
+    """A script executable: carrier, header and script blocks of the given plain data.
+    With at_fallback the carrier is padded to 8192 bytes and the end header's length
+    is 0, so that a reader has to find the container at its fallback offset."""
+    body = bytearray(header)
+    for plain in blocks:
+        body += struct.pack("<IIII", BLOCK_SCRIPT, len(plain), 0, 0)
+        body += scramble(plain, keystream)
+    total = len(body) + BLOCK_HEADER_SIZE
+    if at_fallback:
+        if len(carrier) > FALLBACK_START:
+            raise ContainerError(f"carrier of {len(carrier)} bytes is longer than 8192")
+        carrier = carrier + bytes(FALLBACK_START - len(carrier))
+        total = 0
+    body += struct.pack("<IIII", BLOCK_END, total, 0, 0)
+    return bytes(carrier) + bytes(body)

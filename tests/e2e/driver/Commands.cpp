@@ -1,0 +1,238 @@
+// The window commands: each waits for its window (Wait), then reads it or acts on it
+// as a user would.  What each prints is listed in main.cpp.
+#include "Drive.h"
+
+namespace drive {
+namespace {
+
+enum class Kind { Text, Edit, Button, Other };
+
+Kind KindOf(const Child& c) {
+  if (IEquals(c.className, "Static")) return Kind::Text;
+  if (IEquals(c.className, "Edit")) return Kind::Edit;
+  if (IEquals(c.className, "Button")) return Kind::Button;
+  return Kind::Other;
+}
+
+// The window the command is about, or nullptr after reporting why not.
+HWND Wait(const Options& o) {
+  HWND hwnd = WaitForTarget(o.target);
+  if (!hwnd) {
+    Fail(Format("no visible window \"%s\"%s after %lu ms", o.target.caption.c_str(),
+                o.target.pid ? Format(" of process %lu", o.target.pid).c_str() : "",
+                o.target.timeoutMs));
+  }
+  return hwnd;
+}
+
+HWND FirstEdit(HWND top) {
+  // The edit field that has the keyboard, else the first one.
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) && info.hwndFocus &&
+      IsChild(top, info.hwndFocus) && IEquals(ClassOf(info.hwndFocus), "Edit")) {
+    return info.hwndFocus;
+  }
+  for (const Child& c : VisibleChildren(top)) {
+    if (KindOf(c) == Kind::Edit) return c.hwnd;
+  }
+  return nullptr;
+}
+
+int GoneOrFail(HWND hwnd, const Options& o, const char* what) {
+  if (WaitUntilGone(hwnd, o.target.timeoutMs)) return 0;
+  return Fail(Format("\"%s\" is still open %lu ms after %s", o.target.caption.c_str(),
+                     o.target.timeoutMs, what));
+}
+
+int Key(const Options& o, WORD vk, const char* name) {
+  HWND top = Wait(o);
+  if (!top) return 1;
+  if (!BringToFront(top, o.target.timeoutMs)) return Fail("cannot bring the window to the front");
+  PressKey(vk);
+  return GoneOrFail(top, o, name);
+}
+
+}  // namespace
+
+int Box(const Options& o) {
+  HWND top = Wait(o);
+  if (!top) return 1;
+  for (const Child& c : VisibleChildren(top)) {
+    switch (KindOf(c)) {
+      case Kind::Text: {
+        if (c.text.empty()) break;  // an icon
+        std::string lines = NormaliseLineBreaks(c.text);
+        size_t start = 0;
+        for (;;) {
+          size_t end = lines.find('\n', start);
+          PrintLine("text " + lines.substr(start, end - start));
+          if (end == std::string::npos) break;
+          start = end + 1;
+        }
+        break;
+      }
+      case Kind::Edit: PrintLine("edit " + c.text); break;
+      case Kind::Button: PrintLine(Format("button %d %s", c.id, c.text.c_str())); break;
+      case Kind::Other:
+        PrintLine(Format("child %s %d %s", c.className.c_str(), c.id, c.text.c_str()));
+        break;
+    }
+  }
+  return 0;
+}
+
+int Rect(const Options& o) {
+  HWND top = Wait(o);
+  if (!top) return 1;
+  RECT client, outer;
+  GetClientRect(top, &client);
+  GetWindowRect(top, &outer);
+  PrintLine(Format("client %ld %ld", client.right, client.bottom));
+  PrintLine(Format("outer %ld %ld", outer.right - outer.left, outer.bottom - outer.top));
+  for (const Child& c : VisibleChildren(top)) {
+    const RECT& r = c.rect;
+    std::string place = Format("%ld %ld %ld %ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    switch (KindOf(c)) {
+      case Kind::Text:
+        if (!c.text.empty()) PrintLine("text " + place);
+        break;
+      case Kind::Edit: PrintLine("edit " + place); break;
+      case Kind::Button: PrintLine(Format("button %d ", c.id) + place); break;
+      case Kind::Other: PrintLine(Format("child %s %d ", c.className.c_str(), c.id) + place); break;
+    }
+  }
+  return 0;
+}
+
+int Style(const Options& o) {
+  HWND top = Wait(o);
+  if (!top) return 1;
+  for (const Child& c : VisibleChildren(top)) {
+    if (KindOf(c) == Kind::Edit) {
+      std::string password = "none";
+      if (c.style & ES_PASSWORD) {
+        auto ch = static_cast<unsigned>(SendMessageA(c.hwnd, EM_GETPASSWORDCHAR, 0, 0));
+        password = ch > 32 && ch < 127 ? std::string(1, static_cast<char>(ch)) : Format("#%u", ch);
+      }
+      auto limit = static_cast<unsigned long>(SendMessageA(c.hwnd, EM_GETLIMITTEXT, 0, 0));
+      auto sel = static_cast<DWORD>(SendMessageA(c.hwnd, EM_GETSEL, 0, 0));
+      PrintLine(Format("edit password %s limit %lu selection %u-%u", password.c_str(), limit,
+                       LOWORD(sel), HIWORD(sel)));
+    } else if (KindOf(c) == Kind::Button) {
+      LONG type = c.style & BS_TYPEMASK;
+      const char* kind = type == BS_DEFPUSHBUTTON ? "default" : type == BS_PUSHBUTTON ? "push" : "other";
+      PrintLine(Format("button %d %s", c.id, kind));
+    }
+  }
+  return 0;
+}
+
+int Owner(const Options& o) {
+  HWND top = Wait(o);
+  if (!top) return 1;
+  HWND owner = GetWindow(top, GW_OWNER);
+  if (!owner) {
+    PrintLine("owner none");
+    return 0;
+  }
+  DWORD pid = 0;
+  GetWindowThreadProcessId(owner, &pid);
+  char caption[512] = "";
+  GetWindowTextA(owner, caption, sizeof caption);
+  PrintLine(Format("owner pid %lu", pid));
+  PrintLine("owner class " + ClassOf(owner));
+  PrintLine(std::string("owner caption ") + caption);
+  PrintLine(Format("owner visible %d", IsWindowVisible(owner) ? 1 : 0));
+  return 0;
+}
+
+int ScreenRect(const Options& o) {
+  HWND top = Wait(o);
+  if (!top) return 1;
+  RECT r;
+  GetWindowRect(top, &r);
+  PrintLine(Format("%ld %ld %ld %ld", r.left, r.top, r.right - r.left, r.bottom - r.top));
+  return 0;
+}
+
+int Press(const Options& o) {
+  if (o.args.size() < 3) return 2;
+  HWND top = Wait(o);
+  if (!top) return 1;
+  HWND button = FindButton(top, o.args[2]);
+  if (!button) return Fail("\"" + o.target.caption + "\" has no button " + o.args[2]);
+  // Posted, not sent: a click that opens the next modal box would block a sent one.
+  PostMessageA(button, BM_CLICK, 0, 0);
+  return GoneOrFail(top, o, "the click");
+}
+
+int Click(const Options& o) {
+  if (o.args.size() < 3) return 2;
+  HWND top = Wait(o);
+  if (!top) return 1;
+  HWND button = FindButton(top, o.args[2]);
+  if (!button) return Fail("\"" + o.target.caption + "\" has no button " + o.args[2]);
+  if (!BringToFront(top, o.target.timeoutMs)) return Fail("cannot bring the window to the front");
+  ClickCentre(button);
+  return GoneOrFail(top, o, "the mouse click");
+}
+
+int Type(const Options& o) {
+  if (o.args.size() < 3) return 2;
+  const std::string& text = o.args[2];
+  HWND top = Wait(o);
+  if (!top) return 1;
+  HWND edit = FirstEdit(top);
+  if (!edit) return Fail("\"" + o.target.caption + "\" has no edit field");
+  if (!BringToFront(top, o.target.timeoutMs)) return Fail("cannot bring the window to the front");
+  if (!TypeText(text)) return Fail("SendInput failed");
+  DWORD start = GetTickCount();
+  std::string now;
+  for (;;) {
+    now = WindowText(edit);
+    if (now.size() >= text.size() && now.compare(now.size() - text.size(), text.size(), text) == 0) {
+      return 0;
+    }
+    if (GetTickCount() - start >= o.target.timeoutMs) break;
+    Sleep(20);
+  }
+  return Fail("after typing \"" + text + "\" the edit field holds \"" + now + "\"");
+}
+
+int SetText(const Options& o) {
+  if (o.args.size() < 3) return 2;
+  HWND top = Wait(o);
+  if (!top) return 1;
+  HWND edit = FirstEdit(top);
+  if (!edit) return Fail("\"" + o.target.caption + "\" has no edit field");
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(o.args[2].c_str()),
+                      SMTO_ABORTIFHUNG, 2000, &result);
+  return WindowText(edit) == o.args[2] ? 0 : Fail("WM_SETTEXT did not take");
+}
+
+int Enter(const Options& o) { return Key(o, VK_RETURN, "Enter"); }
+
+int Escape(const Options& o) { return Key(o, VK_ESCAPE, "Escape"); }
+
+int Close(const Options& o) {
+  HWND top = Wait(o);
+  if (!top) return 1;
+  PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+  return GoneOrFail(top, o, "the close box");
+}
+
+int Gone(const Options& o) {
+  DWORD start = GetTickCount();
+  while (HWND hwnd = FindTarget(o.target)) {
+    DWORD used = GetTickCount() - start;
+    if (used >= o.target.timeoutMs || !WaitUntilGone(hwnd, o.target.timeoutMs - used)) {
+      return Fail(Format("\"%s\" is still open after %lu ms", o.target.caption.c_str(),
+                         o.target.timeoutMs));
+    }
+  }
+  return 0;
+}
+
+}  // namespace drive

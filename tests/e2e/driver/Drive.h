@@ -1,0 +1,87 @@
+// cvdrive: drives another program's windows the way a user would, through the real
+// Win32 API (finding top-level windows, reading their controls, pressing buttons,
+// typing).  Shared declarations of the driver's parts.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace drive {
+
+// What every window command is told: which window to look for and how long to wait.
+struct Target {
+  std::string caption;     // exact caption of the top-level window
+  DWORD pid = 0;           // only windows of this process (0: any process)
+  std::string className;   // only windows of this class (empty: any class)
+  DWORD timeoutMs = 5000;  // how long a wait may take
+};
+
+// A command's words (the command name first) with the options that came before it.
+struct Options {
+  Target target;
+  bool timeoutGiven = false;
+  std::vector<std::string> args;
+};
+
+// One control of a window, as the driver reports it.
+struct Child {
+  HWND hwnd = nullptr;
+  std::string className;
+  int id = 0;
+  std::string text;
+  RECT rect{};  // in the client coordinates of the top-level window
+  LONG style = 0;
+};
+
+// --- Windows.cpp: finding and reading windows -------------------------------------
+// The visible, enabled top-level window that matches; nullptr when none does now.
+HWND FindTarget(const Target& target);
+// Waits until FindTarget finds a window; nullptr after the timeout.
+HWND WaitForTarget(const Target& target);
+// Waits until hwnd is destroyed or hidden; false after the timeout.
+bool WaitUntilGone(HWND hwnd, DWORD timeoutMs);
+// The text of any window, also of another process's controls (WM_GETTEXT).
+std::string WindowText(HWND hwnd);
+std::string ClassOf(HWND hwnd);
+// The visible controls of a window, sorted by top, then left.
+std::vector<Child> VisibleChildren(HWND top);
+// Finds a button by its id ("1") or by its text without "&" ("OK", "Yes").
+HWND FindButton(HWND top, const std::string& which);
+// Text with CR LF, lone CR and lone LF all made into one "\n".
+std::string NormaliseLineBreaks(const std::string& text);
+bool IEquals(const std::string& a, const std::string& b);
+
+// --- Commands.cpp: the window commands (see main.cpp for what each prints) ----------
+int Box(const Options& o);
+int Rect(const Options& o);
+int Style(const Options& o);
+int Owner(const Options& o);
+int ScreenRect(const Options& o);
+int Press(const Options& o);
+int Click(const Options& o);
+int Type(const Options& o);
+int SetText(const Options& o);
+int Enter(const Options& o);
+int Escape(const Options& o);
+int Close(const Options& o);
+int Gone(const Options& o);
+
+// --- main.cpp: output -------------------------------------------------------------
+// Reports why a command failed (on stderr) and returns its exit status, 1.
+int Fail(const std::string& why);
+void PrintLine(const std::string& line);
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// --- Input.cpp: keyboard and mouse ---------------------------------------------------
+// Brings hwnd to the front and gives it the keyboard; false when that did not happen.
+bool BringToFront(HWND hwnd, DWORD timeoutMs);
+// Types text as key presses (with Shift where the character needs it).
+bool TypeText(const std::string& text);
+// Presses and releases one virtual key.
+void PressKey(WORD vk);
+// Moves the pointer to the centre of hwnd and clicks the left button.
+void ClickCentre(HWND hwnd);
+
+}  // namespace drive

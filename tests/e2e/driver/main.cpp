@@ -1,0 +1,292 @@
+// cvdrive: the end-to-end tests' hands and eyes.  It drives another program's windows
+// the way a user would, through the real Win32 API.
+//
+//   cvdrive [-p PID] [-c CLASS] [-t MS] COMMAND ARGS...
+//   cvdrive script FILE
+//
+// -p only looks at windows of process PID, -c only at windows of that class, -t sets
+// how long a wait may take (default 5000 ms).  Window commands first wait for the
+// visible, enabled top-level window whose caption is CAPTION:
+//
+//   box CAPTION            prints its controls from top to bottom: "text LINE" for each
+//                          line of a static text, "edit TEXT", "button ID TEXT",
+//                          "child CLASS ID TEXT"
+//   rect CAPTION           prints "client W H", "outer W H" and the controls' places in
+//                          client pixels: "text X Y W H", "edit X Y W H",
+//                          "button ID X Y W H"
+//   style CAPTION          prints "edit password C|none limit N selection A-B" and
+//                          "button ID default|push|other"
+//   owner CAPTION          prints the owner window: "owner pid N", "owner class C",
+//                          "owner caption T", "owner visible 0|1" (or "owner none")
+//   screenrect CAPTION     prints "X Y W H", the window's place on the screen
+//   press CAPTION BUTTON   clicks a button (BM_CLICK), named by id or by text without
+//                          "&", and waits until the window has gone
+//   click CAPTION BUTTON   the same with the mouse
+//   type CAPTION TEXT      types TEXT as key presses into the window and waits until
+//                          its edit field's text ends with TEXT
+//   settext CAPTION TEXT   puts TEXT into the window's edit field (WM_SETTEXT)
+//   enter|escape CAPTION   presses that key in the window and waits until it has gone
+//   close CAPTION          the close box (SC_CLOSE); waits until the window has gone
+//   gone CAPTION           waits until no such window is left
+//
+// Process commands:
+//   launch CMDLINE         starts CMDLINE exactly as given, prints "pid N", waits for the
+//                          program to end and prints "exit CODE"; after the timeout
+//                          (-t, default 60000 ms) ends it, prints "timeout", exits 3
+//   kill PID               ends a process that launch started
+//   windows                lists the visible top-level windows (for failure reports)
+//
+// A script runs many commands in one process (starting a Wine process costs much more
+// than a command).  FILE holds one command a line, its words separated by tabs,
+// options first; "#" starts a comment line.  Two commands exist only there:
+//   start CMDLINE          starts the program; later window commands look only at its
+//                          windows (unless -p says otherwise); prints "pid N"
+//   wait                   waits (-t, default 10000 ms) for it to end; prints "exit CODE"
+// Before the output of each command the script prints a line of the character 0x1E
+// followed by the command's line number.  At the first failure, and when the program
+// is still running at the end, the script lists the windows on stderr, ends the
+// program and exits 1.
+//
+// Exit status: 0 done, 1 the command failed (reason on stderr), 2 usage error.
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "Drive.h"
+
+namespace drive {
+
+int Fail(const std::string& why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "cvdrive: %s\n", why.c_str());
+  return 1;
+}
+
+void PrintLine(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+std::string Format(const char* format, ...) {
+  char buffer[1024];
+  va_list list;
+  va_start(list, format);
+  std::vsnprintf(buffer, sizeof buffer, format, list);
+  va_end(list);
+  return buffer;
+}
+
+namespace {
+
+constexpr DWORD kDefaultLaunchTimeoutMs = 60000;
+constexpr DWORD kDefaultExitTimeoutMs = 10000;
+
+// The program a script started (script mode only).
+struct Started {
+  HANDLE process = nullptr;
+  DWORD pid = 0;
+};
+
+HANDLE Start(const std::string& commandLine, DWORD* pid) {
+  std::string line = commandLine;  // CreateProcessA may write into it
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
+    Fail(Format("cannot start %s (error %lu)", commandLine.c_str(), GetLastError()));
+    return nullptr;
+  }
+  CloseHandle(pi.hThread);
+  *pid = pi.dwProcessId;
+  PrintLine(Format("pid %lu", pi.dwProcessId));
+  std::fflush(stdout);
+  return pi.hProcess;
+}
+
+// Waits for the process to end and prints its exit code; false after the timeout.
+bool WaitForExit(HANDLE process, DWORD timeoutMs) {
+  if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0) return false;
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  PrintLine(Format("exit %lu", code));
+  return true;
+}
+
+int Launch(const Options& o) {
+  DWORD pid = 0;
+  HANDLE process = Start(o.args[1], &pid);
+  if (!process) return 1;
+  int status = 0;
+  if (!WaitForExit(process, o.timeoutGiven ? o.target.timeoutMs : kDefaultLaunchTimeoutMs)) {
+    TerminateProcess(process, 1);  // ours: started above
+    PrintLine("timeout");
+    status = 3;
+  }
+  CloseHandle(process);
+  return status;
+}
+
+int Kill(const Options& o) {
+  DWORD pid = std::strtoul(o.args[1].c_str(), nullptr, 10);
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+  if (!process) return 0;  // already gone
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, 5000);
+  CloseHandle(process);
+  return 0;
+}
+
+BOOL CALLBACK ListTop(HWND hwnd, LPARAM) {
+  if (!IsWindowVisible(hwnd)) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char caption[512] = "";
+  GetWindowTextA(hwnd, caption, sizeof caption);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  std::fprintf(stderr, "  pid %lu class %s enabled %d at %ld %ld size %ld %ld caption \"%s\"\n",
+               pid, ClassOf(hwnd).c_str(), IsWindowEnabled(hwnd) ? 1 : 0, r.left, r.top,
+               r.right - r.left, r.bottom - r.top, caption);
+  return TRUE;
+}
+
+int Windows(const Options&) {
+  std::fflush(stdout);
+  std::fputs("visible top-level windows:\n", stderr);
+  EnumWindows(ListTop, 0);
+  return 0;
+}
+
+using Handler = int (*)(const Options&);
+struct Command {
+  size_t words;  // including the command's name
+  Handler handler;
+};
+
+const std::map<std::string, Command>& Commands() {
+  static const std::map<std::string, Command> commands = {
+      {"box", {2, Box}},           {"rect", {2, Rect}},         {"style", {2, Style}},
+      {"owner", {2, Owner}},       {"screenrect", {2, ScreenRect}},
+      {"press", {3, Press}},       {"click", {3, Click}},       {"type", {3, Type}},
+      {"settext", {3, SetText}},   {"enter", {2, Enter}},       {"escape", {2, Escape}},
+      {"close", {2, Close}},       {"gone", {2, Gone}},         {"launch", {2, Launch}},
+      {"kill", {2, Kill}},         {"windows", {1, Windows}},
+  };
+  return commands;
+}
+
+// Splits off the options in front of the command; false on a malformed option.
+bool ParseOptions(const std::vector<std::string>& words, Options& o) {
+  size_t i = 0;
+  for (; i + 1 < words.size() && words[i].size() == 2 && words[i][0] == '-'; i += 2) {
+    const std::string& value = words[i + 1];
+    switch (words[i][1]) {
+      case 'p': o.target.pid = std::strtoul(value.c_str(), nullptr, 10); break;
+      case 'c': o.target.className = value; break;
+      case 't':
+        o.target.timeoutMs = std::strtoul(value.c_str(), nullptr, 10);
+        o.timeoutGiven = true;
+        break;
+      default: return false;
+    }
+  }
+  o.args.assign(words.begin() + i, words.end());
+  return !o.args.empty();
+}
+
+int Usage() {
+  std::fputs("usage: cvdrive [-p PID] [-c CLASS] [-t MS] COMMAND ARGS...\n"
+             "       cvdrive script FILE            (commands: see main.cpp)\n",
+             stderr);
+  return 2;
+}
+
+int Run(Options& o) {
+  auto it = Commands().find(o.args[0]);
+  if (it == Commands().end() || o.args.size() != it->second.words) return Usage();
+  if (it->second.words >= 2) o.target.caption = o.args[1];
+  return it->second.handler(o);
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  for (;;) {
+    size_t end = line.find('\t', start);
+    words.push_back(line.substr(start, end - start));
+    if (end == std::string::npos) return words;
+    start = end + 1;
+  }
+}
+
+// Runs one line of a script; started is the script's program.
+int RunScriptLine(const std::vector<std::string>& words, Started& started) {
+  Options o;
+  o.target.pid = started.pid;
+  if (!ParseOptions(words, o)) return Usage();
+  if (o.args[0] == "start" && o.args.size() == 2) {
+    if (started.process) return Fail("a script starts one program only");
+    started.process = Start(o.args[1], &started.pid);
+    return started.process ? 0 : 1;
+  }
+  if (o.args[0] == "wait" && o.args.size() == 1) {
+    if (!started.process) return Fail("wait: nothing was started");
+    DWORD timeout = o.timeoutGiven ? o.target.timeoutMs : kDefaultExitTimeoutMs;
+    if (WaitForExit(started.process, timeout)) return 0;
+    return Fail(Format("the program is still running after %lu ms", timeout));
+  }
+  return Run(o);
+}
+
+int RunScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail("cannot read " + path);
+  Started started;
+  int status = 0;
+  std::string line;
+  for (int number = 1; status == 0 && std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    PrintLine(Format("\x1e%d", number));
+    status = RunScriptLine(SplitTabs(line), started);
+  }
+  if (status == 0 && started.process && WaitForSingleObject(started.process, 0) != WAIT_OBJECT_0) {
+    status = Fail("the program is still running at the end of the script");
+  }
+  if (status != 0) {
+    Windows(Options{});
+    if (started.process && WaitForSingleObject(started.process, 0) != WAIT_OBJECT_0) {
+      std::fputs("cvdrive: ending the program\n", stderr);
+      TerminateProcess(started.process, 1);  // ours: started by this script
+      WaitForSingleObject(started.process, 5000);
+    }
+  }
+  if (started.process) CloseHandle(started.process);
+  return status;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 2 && words[0] == "script") return RunScript(words[1]);
+  Options o;
+  if (!ParseOptions(words, o)) return Usage();
+  return Run(o);
+}
+
+}  // namespace drive
+
+int main(int argc, char** argv) {
+  // Plain "\n" line ends for the scripts that read this output.
+  _setmode(_fileno(stdout), _O_BINARY);
+  int status = drive::Main(argc, argv);
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end scenario: prepares its files, then drives the program under Wine
+with cvdrive as a user would and checks what the windows show and how the program ends.
+
+  run_scenario.py --wine WINE64 --cvdrive CVDRIVE.EXE --cvrun CVRUN.EXE
+                  --cvpack CVPACK [--cvpack CVPACK.EXE] --work DIR SCENARIO.scn
+
+It must run inside a Wine session (scripts/with-wine.sh or scripts/test.sh). The first
+--cvpack that exists is used; one ending in .exe runs under Wine.
+
+A scenario is a text file of directives, one a line; lines indented by two blanks
+below a directive are its block (an empty line between two of them belongs to it);
+"#" lines are comments. Preparation, in the work directory (emptied first):
+
+  file NAME               writes the block as a text file (a script: one line each)
+  compile SCRIPT OUT      cvpack build SCRIPT -o OUT --runtime CVRUN.EXE
+  attach SCRIPT CARRIER OUT
+                          cvpack attach SCRIPT CARRIER -o OUT
+  carrier NAME SIZE       a file of SIZE bytes, "MZ" then 0xFF bytes (it has no container)
+  craft OUT CARRIER [at8192] [block TEXT]...
+                          a script executable with hand-made script blocks: TEXT takes
+                          escapes such as \\0; at8192 pads the carrier to 8192 bytes and
+                          writes 0 as the container's length
+
+Driving (run by one "cvdrive script" in that order; the window commands wait for their
+window, see tests/e2e/driver/main.cpp):
+
+  start COMMAND LINE      starts the program with this exact command line
+  box|rect|style|owner|screenrect CAPTION   prints what the window shows
+  press|click CAPTION BUTTON, type|settext CAPTION TEXT, enter|escape|close|gone CAPTION
+  wait                    waits for the program to end; prints "exit CODE"
+
+A driving directive's block is the output it must print, line by line and nothing
+else. In driving directives and blocks {work} and {cvrun} are the Windows paths of
+the work directory and the runtime. In blocks also: {pid} the started program's
+process id, {*} any text, {NAME} takes the text there the first time and must match
+it later, {=EXPR} a Python expression over those names (numbers as integers); {{ and
+}} are braces. In preparation lines {cvrun} and {cvdrive} are the files' own paths.
+"""
+
+import argparse
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import container  # noqa: E402
+
+PREPARATION = {"file", "compile", "attach", "carrier", "craft"}
+DRIVING = {"start", "wait", "box", "rect", "style", "owner", "screenrect", "press", "click",
+           "type", "settext", "enter", "escape", "close", "gone"}
+TOOL_TIMEOUT = 60
+
+
+class ScenarioError(Exception):
+    pass
+
+
+class Step:
+    def __init__(self, line_number, text, block):
+        self.line_number = line_number
+        self.text = text
+        self.block = block  # list of lines, or None
+
+    def where(self):
+        return f"line {self.line_number}: {self.text}"
+
+    def name(self):
+        """The directive's name, after any cvdrive options ("-t 2000 box ...")."""
+        words = self.text.split()
+        while len(words) > 2 and re.fullmatch(r"-[a-z]", words[0]):
+            words = words[2:]
+        return words[0]
+
+
+def read_scenario(path):
+    steps = []
+    blank = 0  # empty lines seen since the last block line: kept if the block goes on
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f.read().split("\n"), 1):
+            line = line.rstrip("\r")
+            if line.startswith("  "):
+                if not steps:
+                    raise ScenarioError(f"line {number}: a block without a directive")
+                if steps[-1].block is None:
+                    steps[-1].block = []
+                else:
+                    steps[-1].block += [""] * blank
+                steps[-1].block.append(line[2:])
+                blank = 0
+            elif not line.strip():
+                blank += 1
+            else:
+                blank = 0
+                if not line.startswith("#"):
+                    steps.append(Step(number, line, None))
+    return steps
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Runner:
+    def __init__(self, args):
+        self.args = args
+        self.work = os.path.abspath(args.work)
+        self.wine = args.wine
+        self.cvpack = next((p for p in args.cvpack if os.path.isfile(p)), None)
+        self.values = {}  # names taken by {NAME} in the output blocks
+        self.unix_names = {"cvrun": os.path.abspath(args.cvrun),
+                           "cvdrive": os.path.abspath(args.cvdrive)}
+        self.windows_names = {"cvrun": windows_path(args.cvrun), "work": windows_path(self.work)}
+
+    # --- placeholders --------------------------------------------------------------
+
+    def expand(self, text, names):
+        def one(m):
+            if m.group(0) in ("{{", "}}"):
+                return m.group(0)[0]
+            name = m.group(1)
+            if name not in names:
+                raise ScenarioError(f"unknown name {{{name}}} in: {text}")
+            return names[name]
+        return re.sub(r"\{\{|\}\}|\{(\w+)\}", one, text)
+
+    def line_pattern(self, expected):
+        """A regular expression for one expected output line, and the names it takes."""
+        names = dict(self.windows_names, **self.values)
+        parts, taken = [], []
+        pos = 0
+        for m in re.finditer(r"\{\{|\}\}|\{([^{}]*)\}", expected):
+            parts.append(re.escape(expected[pos:m.start()]))
+            pos = m.end()
+            token = m.group(0)
+            inner = m.group(1)
+            if token in ("{{", "}}"):
+                parts.append(re.escape(token[0]))
+            elif inner == "*":
+                parts.append(".*")
+            elif inner.startswith("="):
+                numbers = {k: int(v) if re.fullmatch(r"-?\d+", v) else v for k, v in names.items()}
+                parts.append(re.escape(str(eval(inner[1:], {}, numbers))))
+            elif inner in names:
+                parts.append(re.escape(names[inner]))
+            elif re.fullmatch(r"[A-Za-z_]\w*", inner) and inner not in taken:
+                parts.append(f"(?P<{inner}>.*?)")
+                taken.append(inner)
+            else:
+                raise ScenarioError(f"bad placeholder {token} in: {expected}")
+        parts.append(re.escape(expected[pos:]))
+        return "".join(parts)
+
+    def check_block(self, step, actual):
+        """Compares a step's output with its block; returns a list of complaint lines."""
+        expected = step.block
+        problems = []
+        for i in range(max(len(expected), len(actual))):
+            want = expected[i] if i < len(expected) else None
+            got = actual[i] if i < len(actual) else None
+            if want is None:
+                problems.append(f"  unexpected: {got!r}")
+                continue
+            if got is None:
+                problems.append(f"  missing:    {want!r}")
+                continue
+            m = re.fullmatch(self.line_pattern(want), got)
+            if not m:
+                problems.append(f"  expected:   {want!r}\n  got:        {got!r}")
+                continue
+            self.values.update({k: v for k, v in m.groupdict().items()})
+        if problems:
+            shown = "\n".join(f"    {line!r}" for line in actual) or "    (nothing)"
+            return [f"{step.where()}"] + problems + ["  whole output:", shown]
+        return []
+
+    # --- preparation ---------------------------------------------------------------
+
+    def run_tool(self, argv, what):
+        try:
+            done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=TOOL_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise ScenarioError(f"{what}: no answer after {TOOL_TIMEOUT} s")
+        if done.returncode != 0:
+            raise ScenarioError(f"{what} failed with status {done.returncode}:\n"
+                                + done.stdout.decode(errors="replace")
+                                + done.stderr.decode(errors="replace"))
+
+    def cvpack_run(self, step, command, *args):
+        """cvpack COMMAND ARGS; an argument that is a tuple (name,) is a file, given
+        relative to the work directory or with its own path."""
+        if not self.cvpack:
+            raise ScenarioError(f"{step.where()}: no cvpack at {' or '.join(self.args.cvpack)}"
+                                " (build the native preset first)")
+        under_wine = self.cvpack.lower().endswith(".exe")
+        argv = [self.wine, self.cvpack] if under_wine else [self.cvpack]
+        argv.append(command)
+        for a in args:
+            if isinstance(a, tuple):
+                a = os.path.join(self.work, a[0])
+                a = windows_path(a) if under_wine else a
+            argv.append(a)
+        self.run_tool(argv, f"{step.where()}: cvpack")
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def prepare(self, step, words):
+        kind = words[0]
+        if kind == "file" and len(words) == 2:
+            if step.block is None:
+                raise ScenarioError(f"{step.where()}: the file's lines must follow, indented")
+            with open(self.path(words[1]), "wb") as f:
+                f.write("".join(line + "\n" for line in step.block).encode("latin-1"))
+        elif kind == "compile" and len(words) == 3:
+            self.cvpack_run(step, "build", (words[1],), "-o", (words[2],), "--runtime",
+                            (self.unix_names["cvrun"],))
+        elif kind == "attach" and len(words) == 4:
+            self.cvpack_run(step, "attach", (words[1],), (words[2],), "-o", (words[3],))
+        elif kind == "carrier" and len(words) == 3:
+            size = int(words[2])
+            with open(self.path(words[1]), "wb") as f:
+                f.write((b"MZ" + b"\xff" * size)[:size])
+        elif kind == "craft" and len(words) >= 3:
+            self.craft(step, words[1], words[2], words[3:])
+        else:
+            raise ScenarioError(f"{step.where()}: not understood")
+
+    def craft(self, step, out, carrier, rest):
+        at_fallback = False
+        blocks = []
+        while rest:
+            if rest[0] == "at8192":
+                at_fallback = True
+                rest = rest[1:]
+            elif rest[0] == "block" and len(rest) >= 2:
+                blocks.append(rest[1].encode("latin-1").decode("unicode_escape").encode("latin-1"))
+                rest = rest[2:]
+            else:
+                raise ScenarioError(f"{step.where()}: not understood: {rest[0]}")
+        # Learn the key from a container that cvpack writes for a known one-line script.
+        known = "REM " + "k" * 1020
+        with open(self.path("known.cvn"), "wb") as f:
+            f.write((known + "\n").encode())
+        self.cvpack_run(step, "attach", ("known.cvn",), (carrier,), "-o", ("KNOWN.EXE",))
+        with open(self.path("KNOWN.EXE"), "rb") as f:
+            _, header, known_blocks = container.parse(f.read())
+        scripts = [data for kind, data in known_blocks if kind == container.BLOCK_SCRIPT]
+        if len(scripts) != 1:
+            raise ScenarioError(f"{step.where()}: cvpack wrote {len(scripts)} script blocks"
+                                " for a one-line script")
+        keystream = container.known_keystream(scripts[0], known.encode() + b"\0")
+        with open(self.path(carrier), "rb") as f:
+            carrier_bytes = f.read()
+        with open(self.path(out), "wb") as f:
+            f.write(container.build(carrier_bytes, header, blocks, keystream, at_fallback))
+
+    # --- driving -------------------------------------------------------------------
+
+    def steps_file(self, drives):
+        lines = []
+        for step in drives:
+            words = step.text.split(None, 1)
+            if step.name() == "start":
+                command_line = self.expand(words[1] if len(words) > 1 else "", self.windows_names)
+                lines.append("start\t" + command_line)
+            else:
+                lines.append("\t".join(self.expand(w, self.windows_names)
+                                       for w in shlex.split(step.text)))
+        path = self.path("steps.txt")
+        with open(path, "wb") as f:
+            f.write("".join(line + "\n" for line in lines).encode("latin-1"))
+        return path
+
+    def drive(self, drives):
+        path = self.steps_file(drives)
+        argv = [self.wine, os.path.abspath(self.args.cvdrive), "script", windows_path(path)]
+        try:
+            done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=TOOL_TIMEOUT * 2)
+        except subprocess.TimeoutExpired:
+            raise ScenarioError("cvdrive gave no answer in time")
+        out = done.stdout.decode("latin-1").replace("\r\n", "\n")
+        with open(self.path("output.txt"), "w", encoding="latin-1") as f:
+            f.write(out.replace("\x1e", "> step ") + done.stderr.decode("latin-1"))
+        outputs = {}
+        current = None
+        for line in out.split("\n"):
+            if line.startswith("\x1e"):
+                current = int(line[1:])
+                outputs[current] = []
+            elif current is not None:
+                outputs[current].append(line)
+        # The output ends with "\n": drop the empty text after it.
+        for lines in outputs.values():
+            while lines and lines[-1] == "":
+                lines.pop()
+
+        problems = []
+        failed_at = None
+        for index, step in enumerate(drives, 1):
+            if index not in outputs:
+                break
+            lines = outputs[index]
+            if step.name() == "start" and lines and lines[0].startswith("pid "):
+                self.values["pid"] = lines[0][4:]
+            if done.returncode != 0 and index == max(outputs):
+                failed_at = step
+                break
+            if step.block is not None:
+                problems += self.check_block(step, lines)
+        if done.returncode != 0:
+            where = failed_at.where() if failed_at else "before the first step"
+            problems.append(f"{where}: cvdrive failed (status {done.returncode})\n"
+                            + done.stderr.decode("latin-1").rstrip())
+        return problems
+
+    def run(self, scenario):
+        steps = read_scenario(scenario)
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        drives = []
+        for step in steps:
+            if step.name() in PREPARATION:
+                if drives:
+                    raise ScenarioError(f"{step.where()}: preparation after driving has begun")
+                self.prepare(step, shlex.split(self.expand(step.text, self.unix_names)))
+            elif step.name() in DRIVING:
+                drives.append(step)
+            else:
+                raise ScenarioError(f"{step.where()}: unknown directive")
+        if not drives:
+            raise ScenarioError("the scenario drives nothing")
+        return self.drive(drives)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--wine", required=True)
+    parser.add_argument("--cvdrive", required=True)
+    parser.add_argument("--cvrun", required=True)
+    parser.add_argument("--cvpack", action="append", default=[])
+    parser.add_argument("--work", required=True)
+    parser.add_argument("scenario")
+    args = parser.parse_args()
+    name = os.path.splitext(os.path.basename(args.scenario))[0]
+    start = time.monotonic()
+    try:
+        problems = Runner(args).run(args.scenario)
+    except (ScenarioError, container.ContainerError, OSError) as e:
+        problems = [str(e)]
+    seconds = time.monotonic() - start
+    if problems:
+        print(f"e2e {name}: FAILED after {seconds:.1f} s (files kept in {args.work})")
+        print("\n".join(problems))
+        return 1
+    print(f"e2e {name}: ok ({seconds:.1f} s)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
