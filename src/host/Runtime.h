@@ -3,16 +3,16 @@
 // application to quit.
 #pragma once
 
-#include "win/Application.h"
 #include "host/WinHost.h"
 #include "interp/Interp.h"
+#include "win/Application.h"
 
 namespace cv::host {
 
 struct Runtime {
   win::Application& app;  // not owned
-  WinHost& host;     // not owned
-  Interp& in;        // not owned
+  WinHost& host;          // not owned
+  Interp& in;             // not owned
   bool terminated = false;
 };
 

@@ -7,7 +7,9 @@
 
 namespace cv::host {
 
-void WinHost::Sleep(int32_t milliseconds) { ::Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0); }
+void WinHost::Sleep(int32_t milliseconds) {
+  ::Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+}
 
 uint32_t WinHost::TickCount() { return GetTickCount(); }
 
@@ -32,10 +34,12 @@ bool WinHost::ShowInputDialog(Interp&, const std::string& caption, const std::st
 bool WinHost::ExistingFullPath(const std::string& name, std::string& fullPath) {
   if (name.empty()) return false;
   DWORD attributes = GetFileAttributesA(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
-    DWORD n = GetFullPathNameA(name.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    DWORD n =
+        GetFullPathNameA(name.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (n == 0) return false;
     if (n < buffer.size()) {
       fullPath.assign(buffer.data(), n);
@@ -51,7 +55,8 @@ void WinHost::SetPriorityClass(int32_t priorityClass) {
 
 char LocaleDecimalSeparator() {
   char buffer[8] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1) return buffer[0];
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1)
+    return buffer[0];
   return '.';
 }
 

@@ -1,8 +1,8 @@
 // The language core's host on the Windows desktop.
 #pragma once
 
-#include "win/Application.h"
 #include "interp/Host.h"
+#include "win/Application.h"
 
 namespace cv::host {
 

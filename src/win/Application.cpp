@@ -22,14 +22,15 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded<LRESULT>(0, [&] { return HandleApplicationMessage(window, message, wParam, lParam); });
+  return Guarded<LRESULT>(
+      0, [&] { return HandleApplicationMessage(window, message, wParam, lParam); });
 }
 
 UniqueIcon LoadProgramIcon(HINSTANCE instance, int resource, int metricX, int metricY) {
   if (resource == 0) return UniqueIcon();
-  return UniqueIcon(static_cast<HICON>(
-      LoadImageA(instance, MAKEINTRESOURCEA(resource), IMAGE_ICON, GetSystemMetrics(metricX),
-                 GetSystemMetrics(metricY), 0)));
+  return UniqueIcon(
+      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(resource), IMAGE_ICON,
+                                    GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0)));
 }
 
 }  // namespace
@@ -49,10 +50,11 @@ Application::Application(HINSTANCE instance, int iconResource) : instance_(insta
   RegisterClassExA(&wc);
 
   // A captioned pop-up of no size in the middle of the screen, never shown.
-  window_.reset(CreateWindowExA(0, kApplicationClass, title_.c_str(),
-                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
-                                0, 0, nullptr, nullptr, instance, nullptr));
+  window_.reset(
+      CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                      nullptr, nullptr, instance, nullptr));
 }
 
 void Application::SetTitle(const std::string& title) {

@@ -34,7 +34,9 @@ class Application {
 
   // The handler for an exception that escaped a window procedure or other callback
   // during message dispatch.  It runs after the dispatch has returned.
-  void SetExceptionHandler(std::function<void()> handler) { exceptionHandler_ = std::move(handler); }
+  void SetExceptionHandler(std::function<void()> handler) {
+    exceptionHandler_ = std::move(handler);
+  }
   // Hands every recorded escaped exception to the handler (never re-entered).
   void ReportEscapedExceptions();
 

@@ -1,9 +1,10 @@
 // BEEP, PLAY, WINHELP, EXITWIN and LINK's operation check.
 #include "win/DesktopCommands.h"
 
-#include "win/Handles.h"  // windows.h before the multimedia header
-
+// clang-format off
+#include "win/Handles.h"  // windows.h must come before the multimedia header
 #include <mmsystem.h>
+// clang-format on
 
 #include "interp/Scanner.h"
 #include "win/DesktopRules.h"
@@ -33,7 +34,8 @@ void WinHelpCommand(Interp& in) {
   std::string topic = NextParamRequired(in);
   if (in.errorCode != 0) return;
   std::string macro = WinHelpMacro(file, topic);
-  in.okFlag = WinHelpA(nullptr, nullptr, HELP_COMMAND, reinterpret_cast<ULONG_PTR>(macro.c_str())) != 0;
+  in.okFlag =
+      WinHelpA(nullptr, nullptr, HELP_COMMAND, reinterpret_cast<ULONG_PTR>(macro.c_str())) != 0;
 }
 
 // A process may shut the system down only with the shut-down privilege switched on in
@@ -45,7 +47,8 @@ void EnableShutdownPrivilege() {
   TOKEN_PRIVILEGES privileges{};
   privileges.PrivilegeCount = 1;
   privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) return;
+  if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid))
+    return;
   AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
 }
 

@@ -39,10 +39,14 @@ inline std::optional<uint32_t> ExitWindowsFlags(std::string_view upperWord) {
   const size_t position = at == std::string_view::npos ? 0 : at + 1;
   switch (position) {
     case 0:
-    case 1: return kExitShutdown;
-    case 9: return kExitPowerOff;
-    case 17: return kExitReboot;
-    default: return std::nullopt;
+    case 1:
+      return kExitShutdown;
+    case 9:
+      return kExitPowerOff;
+    case 17:
+      return kExitReboot;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -28,7 +28,8 @@ SIZE MeasureText(HFONT font, const std::string& text) {
   SIZE size{0, 0};
   ScreenDc dc;
   if (!dc.get()) return size;
-  SelectObjectScope select(dc.get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  SelectObjectScope select(dc.get(),
+                           font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   RECT r{0, 0, 0, 0};
   if (text.empty()) {
     TEXTMETRICA tm{};

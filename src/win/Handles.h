@@ -80,8 +80,8 @@ class SelectObjectScope {
   SelectObjectScope& operator=(const SelectObjectScope&) = delete;
 
  private:
-  HDC dc_;        // not owned
-  HGDIOBJ old_;   // not owned
+  HDC dc_;       // not owned
+  HGDIOBJ old_;  // not owned
 };
 
 }  // namespace cv::win

@@ -141,9 +141,9 @@ bool InputDialog(const InputDialogOptions& options, const std::string& caption,
   const DWORD exStyle = kPromptExStyle | (options.topmost ? WS_EX_TOPMOST : 0);
   RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, kPromptStyle, FALSE, exStyle);
-  const InputDialogLayout layout = LayoutInputDialog(
-      ScreenPixelsPerInch(), frame.right - frame.left, frame.bottom - frame.top,
-      GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const InputDialogLayout layout =
+      LayoutInputDialog(ScreenPixelsPerInch(), frame.right - frame.left, frame.bottom - frame.top,
+                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 
   PromptState state;
   UniqueHwnd window(CreateWindowExA(exStyle, kInputDialogClass, caption.c_str(), kPromptStyle,
@@ -158,7 +158,8 @@ bool InputDialog(const InputDialogOptions& options, const std::string& caption,
   state.edit = CreateChild(window.get(), "EDIT", value,
                            WS_TABSTOP | ES_AUTOHSCROLL | (password ? ES_PASSWORD : 0),
                            WS_EX_CLIENTEDGE, layout.edit, kEditId, font);
-  CreateChild(window.get(), "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, layout.ok, IDOK, font);
+  CreateChild(window.get(), "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, layout.ok, IDOK,
+              font);
   CreateChild(window.get(), "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, layout.cancel,
               IDCANCEL, font);
   if (!state.edit) return false;

@@ -32,8 +32,8 @@ UniqueHwnd FailingWindow() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "CorvaneFailingWindow";
   RegisterClassA(&wc);
-  return UniqueHwnd(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                    nullptr, wc.hInstance, nullptr));
+  return UniqueHwnd(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    wc.hInstance, nullptr));
 }
 
 std::string WindowText(HWND window) {

@@ -37,14 +37,27 @@ TEST(ExitWindowsFlags, PositionInTheWordTable) {
     std::optional<uint32_t> want;
   };
   const Case cases[] = {
-      {"", 1u},           {"SHUTDOWN", 1u}, {"S", 1u},     {"SHUT", 1u},
-      {"POWEROFF", 9u},   {"POWER", 9u},    {"P", 9u},     {"REBOOT", 2u},
-      {"RE", 2u},         {"REB", 2u},
+      {"", 1u},
+      {"SHUTDOWN", 1u},
+      {"S", 1u},
+      {"SHUT", 1u},
+      {"POWEROFF", 9u},
+      {"POWER", 9u},
+      {"P", 9u},
+      {"REBOOT", 2u},
+      {"RE", 2u},
+      {"REB", 2u},
       // Not in the text at all: shut down.
-      {"XYZ", 1u},        {"RESTART", 1u},  {"SHUTDOWNX", 1u},
+      {"XYZ", 1u},
+      {"RESTART", 1u},
+      {"SHUTDOWNX", 1u},
       // In the text, but not where a request starts: nothing.
-      {"DOWN", std::nullopt}, {"OFF", std::nullopt}, {"HUT", std::nullopt},
-      {"OWER", std::nullopt}, {"BOOT", std::nullopt}, {"NPOWER", std::nullopt},
+      {"DOWN", std::nullopt},
+      {"OFF", std::nullopt},
+      {"HUT", std::nullopt},
+      {"OWER", std::nullopt},
+      {"BOOT", std::nullopt},
+      {"NPOWER", std::nullopt},
       // "R" first occurs inside POWER, so it is not a shortened REBOOT.
       {"R", std::nullopt},
   };

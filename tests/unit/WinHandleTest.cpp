@@ -38,7 +38,10 @@ TEST_F(UniqueHandleTest, ClosesOnceAtTheEndOfItsScope) {
 }
 
 TEST_F(UniqueHandleTest, EmptyHandleClosesNothing) {
-  { FakeHandle h; EXPECT_FALSE(static_cast<bool>(h)); }
+  {
+    FakeHandle h;
+    EXPECT_FALSE(static_cast<bool>(h));
+  }
   { FakeHandle h(-1); }
   EXPECT_TRUE(closed.empty());
 }

@@ -95,7 +95,8 @@ TEST(WinInputDialog, LayoutMatchesTheComputedOne) {
                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     EXPECT_EQ(client.right, l.clientWidth);
     EXPECT_EQ(client.bottom, l.clientHeight);
-    EXPECT_EQ((Box{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}), l.window);
+    EXPECT_EQ((Box{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top}),
+              l.window);
     EXPECT_EQ(ChildBox(prompt, 100), l.edit);
     EXPECT_EQ(ChildBox(prompt, IDOK), l.ok);
     EXPECT_EQ(ChildBox(prompt, IDCANCEL), l.cancel);
@@ -208,8 +209,8 @@ TEST(WinWindowGuard, ExceptionBecomesARecordAndTheFallback) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "CorvaneGuardTest";
   RegisterClassA(&wc);
-  UniqueHwnd window(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                    nullptr, wc.hInstance, nullptr));
+  UniqueHwnd window(CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                    wc.hInstance, nullptr));
   ASSERT_TRUE(window);
   EXPECT_FALSE(TakeEscapedException());
   EXPECT_EQ(SendMessageA(window.get(), WM_USER + 1, 0, 0), 42);

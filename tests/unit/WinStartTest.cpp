@@ -58,10 +58,9 @@ TEST(ScriptStart, ExeExtension) {
     bool exe;
   };
   const Case cases[] = {
-      {"a.exe", true},       {"A.EXE", true},       {"C:\\x\\a.Exe", true},
-      {"a.exe.txt", false},  {"a", false},          {"C:\\x.exe\\b", false},
-      {"a.exe ", false},     {"a.ex", false},       {"", false},
-      {"a.b.exe", true},     {".exe", true},        {"a.exe.", false},
+      {"a.exe", true}, {"A.EXE", true},         {"C:\\x\\a.Exe", true}, {"a.exe.txt", false},
+      {"a", false},    {"C:\\x.exe\\b", false}, {"a.exe ", false},      {"a.ex", false},
+      {"", false},     {"a.b.exe", true},       {".exe", true},         {"a.exe.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -80,7 +79,8 @@ TEST(ScriptStart, CommandLineFields) {
       {"prog script.exe a", 2, "a"},
       {"prog script.exe a", 3, ""},
       {"\"C:\\Program Files\\CVRUN.EXE\" \"C:\\My Scripts\\x.exe\" 1", 1, "C:\\My Scripts\\x.exe"},
-      {"\"C:\\Program Files\\CVRUN.EXE\" \"C:\\My Scripts\\x.exe\" 1", 0, "C:\\Program Files\\CVRUN.EXE"},
+      {"\"C:\\Program Files\\CVRUN.EXE\" \"C:\\My Scripts\\x.exe\" 1", 0,
+       "C:\\Program Files\\CVRUN.EXE"},
       {"   prog    x   ", 1, "x"},
       {"prog \"a b\"c d", 1, "a bc"},
       {"prog a\"b c\" d", 1, "a\"b"},
