@@ -83,6 +83,8 @@ void ExecuteScript(Interp& in) {
   if (in.lineNumber < 0 || in.lineNumber >= count) return;
   do {
     in.host->ProcessMessages(in);
+    // An unexpected error during the dispatch ends the run before another line starts.
+    if (in.stopFlag) break;
     const LineInfo& li = in.index.Line(in.scriptLines, in.lineNumber);
     switch (li.kind) {
       case LineInfo::Kind::Command: {
@@ -108,6 +110,8 @@ void ExecuteScript(Interp& in) {
     ++in.lineNumber;
     if (!in.stopFlag && (in.lineNumber >= count || in.errorCode > 0)) in.stopFlag = true;
   } while (!in.stopFlag);
+  // The dialog's CURSOR operation may have left another pointer shape.
+  if (in.dialogActive) in.host->RestoreDefaultPointer();
 }
 
 void AssignValue(Interp& in, std::string_view name, std::string_view value) {

@@ -47,6 +47,10 @@ class Host {
   // 128 high, 256 real-time).  Failure is silent.
   virtual void SetPriorityClass(int32_t) {}
 
+  // Puts the screen's pointer back to its default shape (at the end of a run that
+  // showed a dialog).
+  virtual void RestoreDefaultPointer() {}
+
   // Sets a dialog element to a value; false when no element of a kind that can be set
   // has that name.  Only called while a dialog exists.
   virtual bool AssignElement(Interp&, const std::string& /*name*/, const std::string& /*value*/) {

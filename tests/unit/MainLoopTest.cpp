@@ -339,3 +339,20 @@ TEST(ErrorTrap, TrappedValuesStayUntilTheNextTrap) {
 
 }  // namespace
 }  // namespace cvtest
+
+// A handler that ends the run while messages are dispatched before a line (the
+// unexpected-error path) keeps that line and every later one from running.
+TEST(MainLoop, StopDuringDispatchRunsNoFurtherLine) {
+  for (int stopAtPass : {1, 2, 3}) {
+    SCOPED_TRACE(stopAtPass);
+    cvtest::Script s({"%A = 1", "%B = 2", "%C = 3"});
+    s.host.onMessages = [&](cv::Interp& in) {
+      if (s.host.messagePasses == stopAtPass) in.stopFlag = true;
+    };
+    s.Run();
+    EXPECT_EQ(s.Var('A'), stopAtPass > 1 ? "1" : "");
+    EXPECT_EQ(s.Var('B'), stopAtPass > 2 ? "2" : "");
+    EXPECT_EQ(s.Var('C'), "");
+    EXPECT_EQ(s.in.lineNumber, stopAtPass - 1);
+  }
+}
