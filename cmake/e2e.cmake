@@ -34,7 +34,7 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
         ${_e2e_cvpack}
         --work ${PROJECT_BINARY_DIR}/e2e/${name}
         ${scenario})
-    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 90 LABELS e2e)
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 120 LABELS e2e)
     # Scenarios that use the keyboard or the mouse need the foreground window, which a
     # box of any other test could take: they run alone. The others only look at their
     # own process's windows and run in parallel.

@@ -66,14 +66,19 @@ def scramble(plain, keystream):
     return bytes(p ^ k for p, k in zip(plain, keystream))
 
 
-def build(carrier, header, blocks, keystream, at_fallback=False):
-    """A script executable: carrier, header and script blocks of the given plain data.
-    With at_fallback the carrier is padded to 8192 bytes and the end header's length
-    is 0, so that a reader has to find the container at its fallback offset."""
+def _body(header, blocks, keystream):
     body = bytearray(header)
     for plain in blocks:
         body += struct.pack("<IIII", BLOCK_SCRIPT, len(plain), 0, 0)
         body += scramble(plain, keystream)
+    return body
+
+
+def build(carrier, header, blocks, keystream, at_fallback=False):
+    """A script executable: carrier, header and script blocks of the given plain data.
+    With at_fallback the carrier is padded to 8192 bytes and the end header's length
+    is 0, so that a reader has to find the container at its fallback offset."""
+    body = _body(header, blocks, keystream)
     total = len(body) + BLOCK_HEADER_SIZE
     if at_fallback:
         if len(carrier) > FALLBACK_START:
@@ -82,3 +87,19 @@ def build(carrier, header, blocks, keystream, at_fallback=False):
         total = 0
     body += struct.pack("<IIII", BLOCK_END, total, 0, 0)
     return bytes(carrier) + bytes(body)
+
+
+def build_without_end(carrier, header, blocks, keystream):
+    """A script executable whose block chain runs to the end of the file without an end
+    header. A reader still takes the container's length from 12 bytes before the end:
+    the last block gets a final REM line whose scrambled bytes there hold that length
+    (padded until none of those bytes is a NUL, which would split the line)."""
+    for pad in range(64):
+        last = blocks[-1] + b"REM " + b"-" * pad + b"length:" + bytes(4) + b"........"
+        total = len(_body(header, blocks[:-1] + [last], keystream))
+        at = len(last) - 12
+        field = bytes(w ^ k for w, k in zip(struct.pack("<I", total), keystream[at:at + 4]))
+        if 0 not in field:
+            last = last[:at] + field + last[at + 4:]
+            return bytes(carrier) + bytes(_body(header, blocks[:-1] + [last], keystream))
+    raise ContainerError("no padding gives a length field without NUL bytes")

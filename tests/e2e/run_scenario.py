@@ -17,10 +17,11 @@ below a directive are its block (an empty line between two of them belongs to it
   attach SCRIPT CARRIER OUT
                           cvpack attach SCRIPT CARRIER -o OUT
   carrier NAME SIZE       a file of SIZE bytes, "MZ" then 0xFF bytes (it has no container)
-  craft OUT CARRIER [at8192] [block TEXT]...
+  craft OUT CARRIER [at8192|noend] [block TEXT]...
                           a script executable with hand-made script blocks: TEXT takes
                           escapes such as \\0; at8192 pads the carrier to 8192 bytes and
-                          writes 0 as the container's length
+                          writes 0 as the container's length; noend leaves out the end
+                          header (the last block then ends with a REM line)
 
 Driving (run by one "cvdrive script" in that order; the window commands wait for their
 window, see tests/e2e/driver/main.cpp):
@@ -233,11 +234,12 @@ class Runner:
             raise ScenarioError(f"{step.where()}: not understood")
 
     def craft(self, step, out, carrier, rest):
-        at_fallback = False
+        at_fallback = no_end = False
         blocks = []
         while rest:
-            if rest[0] == "at8192":
-                at_fallback = True
+            if rest[0] in ("at8192", "noend"):
+                at_fallback = at_fallback or rest[0] == "at8192"
+                no_end = no_end or rest[0] == "noend"
                 rest = rest[1:]
             elif rest[0] == "block" and len(rest) >= 2:
                 blocks.append(rest[1].encode("latin-1").decode("unicode_escape").encode("latin-1"))
@@ -258,8 +260,12 @@ class Runner:
         keystream = container.known_keystream(scripts[0], known.encode() + b"\0")
         with open(self.path(carrier), "rb") as f:
             carrier_bytes = f.read()
+        if no_end and (at_fallback or not blocks):
+            raise ScenarioError(f"{step.where()}: noend needs a block and no at8192")
         with open(self.path(out), "wb") as f:
-            f.write(container.build(carrier_bytes, header, blocks, keystream, at_fallback))
+            f.write(container.build_without_end(carrier_bytes, header, blocks, keystream)
+                    if no_end else
+                    container.build(carrier_bytes, header, blocks, keystream, at_fallback))
 
     # --- driving -------------------------------------------------------------------
 
@@ -283,9 +289,17 @@ class Runner:
         argv = [self.wine, os.path.abspath(self.args.cvdrive), "script", windows_path(path)]
         try:
             done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=TOOL_TIMEOUT * 2)
-        except subprocess.TimeoutExpired:
-            raise ScenarioError("cvdrive gave no answer in time")
+                                  capture_output=True, timeout=TOOL_TIMEOUT)
+        except subprocess.TimeoutExpired as e:
+            # cvdrive is gone now; end the program it started, if it had started one.
+            partial = (e.stdout or b"").decode("latin-1")
+            m = re.search(r"^pid (\d+)$", partial, re.M)
+            if m:
+                subprocess.run([self.wine, os.path.abspath(self.args.cvdrive), "kill", m.group(1)],
+                               cwd=self.work, stdin=subprocess.DEVNULL, capture_output=True,
+                               timeout=TOOL_TIMEOUT)
+            raise ScenarioError(f"cvdrive gave no answer in {TOOL_TIMEOUT} s; output so far:\n"
+                                + partial.replace("\x1e", "> step "))
         out = done.stdout.decode("latin-1").replace("\r\n", "\n")
         with open(self.path("output.txt"), "w", encoding="latin-1") as f:
             f.write(out.replace("\x1e", "> step ") + done.stderr.decode("latin-1"))

@@ -90,6 +90,8 @@ int Rect(const Options& o) {
   GetWindowRect(top, &outer);
   PrintLine(Format("client %ld %ld", client.right, client.bottom));
   PrintLine(Format("outer %ld %ld", outer.right - outer.left, outer.bottom - outer.top));
+  PrintLine(Format("screen %d %d", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+  PrintLine(Format("at %ld %ld", outer.left, outer.top));
   for (const Child& c : VisibleChildren(top)) {
     const RECT& r = c.rect;
     std::string place = Format("%ld %ld %ld %ld", r.left, r.top, r.right - r.left, r.bottom - r.top);

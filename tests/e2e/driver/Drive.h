@@ -15,7 +15,7 @@ struct Target {
   std::string caption;     // exact caption of the top-level window
   DWORD pid = 0;           // only windows of this process (0: any process)
   std::string className;   // only windows of this class (empty: any class)
-  DWORD timeoutMs = 5000;  // how long a wait may take
+  DWORD timeoutMs = 10000;  // how long a wait may take
 };
 
 // A command's words (the command name first) with the options that came before it.

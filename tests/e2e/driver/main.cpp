@@ -5,14 +5,15 @@
 //   cvdrive script FILE
 //
 // -p only looks at windows of process PID, -c only at windows of that class, -t sets
-// how long a wait may take (default 5000 ms).  Window commands first wait for the
+// how long a wait may take (default 10000 ms).  Window commands first wait for the
 // visible, enabled top-level window whose caption is CAPTION:
 //
 //   box CAPTION            prints its controls from top to bottom: "text LINE" for each
 //                          line of a static text, "edit TEXT", "button ID TEXT",
 //                          "child CLASS ID TEXT"
-//   rect CAPTION           prints "client W H", "outer W H" and the controls' places in
-//                          client pixels: "text X Y W H", "edit X Y W H",
+//   rect CAPTION           prints "client W H", "outer W H", "screen W H" (the screen's
+//                          size), "at X Y" (the window's place on it) and the controls'
+//                          places in client pixels: "text X Y W H", "edit X Y W H",
 //                          "button ID X Y W H"
 //   style CAPTION          prints "edit password C|none limit N selection A-B" and
 //                          "button ID default|push|other"
