@@ -1,34 +1,88 @@
 #!/usr/bin/env bash
-# Builds the native console runner and runs the example script with it.
+# The first command a newcomer types: sets up, builds, packs examples/hello.cvn into a
+# Windows program with cvpack and runs it under Wine.
+#
+#   With a display ($DISPLAY set): the program's boxes appear on it; answer them.
+#   Without one (or CORVANE_DEMO_HEADLESS=1): it runs on a private Xvfb display; the demo
+#   reads each box out, keeps a picture of it in build/demo/ and presses OK, as a user
+#   would.
+# Any other script: scripts/demo.sh path/to/script.cvn
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
-mkdir -p build/logs
+root=$PWD
+script=${1:-examples/hello.cvn}
+demo=$root/build/demo
+mkdir -p build/logs "$demo"
 
-bash scripts/setup.sh >build/logs/demo-setup.log 2>&1 || {
-  tail -n 40 build/logs/demo-setup.log
-  echo "demo: setup failed (log: build/logs/demo-setup.log)"
-  exit 1
-}
-for s in configure build; do
-  if [ $s = configure ]; then cmd=(cmake --preset native); else cmd=(cmake --build --preset native); fi
-  "${cmd[@]}" </dev/null >"build/logs/demo-$s.log" 2>&1 || {
-    tail -n 40 "build/logs/demo-$s.log"
-    echo "demo: $s failed (log: build/logs/demo-$s.log)"
+# run NAME COMMAND...: quiet unless it fails.
+run() {
+  local name=$1
+  shift
+  "$@" </dev/null >"build/logs/demo-$name.log" 2>&1 || {
+    tail -n 40 "build/logs/demo-$name.log"
+    echo "demo: $name failed (log: build/logs/demo-$name.log)"
     exit 1
   }
+}
+
+echo "demo: setting up and building (first time: a few minutes)"
+run setup bash scripts/setup.sh
+run configure-native cmake --preset native
+run build-native cmake --build --preset native
+run configure-win64 cmake --preset win64
+run build-win64 cmake --build --preset win64 --target cvrun cvdrive
+
+app=$demo/HELLO.EXE
+run pack build/native/cvpack build "$script" -o "$app" --runtime build/win64/CVRUN.exe
+echo "demo: packed $script into ${app#"$root"/} ($(stat -c %s "$app") bytes)"
+
+. scripts/lib/wine.sh
+trap wine_stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+wine_env
+winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
+
+if [ -n "${DISPLAY:-}" ] && [ -z "${CORVANE_DEMO_HEADLESS:-}" ]; then
+  wine_prepare_prefix || exit 1
+  echo "demo: running ${app#"$root"/} under Wine on $DISPLAY: answer its boxes"
+  wine64 "$app" </dev/null
+  echo "demo: the program ended with exit code $?"
+  exit 0
+fi
+
+wine_start_xvfb || exit 1
+wine_prepare_prefix || exit 1
+wine_start_server || exit 1
+cvdrive=build/win64/cvdrive.exe
+echo "demo: running ${app#"$root"/} under Wine on a private display"
+log=$demo/launch.log
+wine64 "$cvdrive" -t 120000 launch "$(winpath "$app")" </dev/null >"$log" 2>&1 &
+launcher=$!
+pid=""
+for _ in $(seq 200); do
+  pid=$(sed -n 's/^pid //p' "$log")
+  [ -n "$pid" ] && break
+  sleep 0.05
 done
-if [ ! -x build/native/cvcon ]; then
-  echo "demo: build/native/cvcon was not built (tools/cvcon/ has no sources yet?)"
-  exit 1
-fi
+[ -n "$pid" ] || { cat "$log"; echo "demo: the program did not start"; exit 1; }
 
-if [ ! -f examples/hello.cvn ]; then
-  mkdir -p examples
-  printf '%s\n' \
-    'INFO Hello from Corvane' \
-    'INFO This is a placeholder example' \
-    'INFO Replace examples/hello.cvn with a real script' >examples/hello.cvn
-  echo "demo: created a placeholder examples/hello.cvn"
-fi
-
-exec build/native/cvcon examples/hello.cvn
+n=0
+while kill -0 "$launcher" 2>/dev/null; do
+  # The next box of the program, if it shows one within a few seconds.
+  box=$(wine64 "$cvdrive" -p "$pid" -t 4000 box Corvane </dev/null 2>/dev/null) || break
+  n=$((n + 1))
+  echo "  box $n:"
+  sed -n 's/^text /    | /p' <<<"$box"
+  if geometry=$(wine64 "$cvdrive" -p "$pid" screenrect Corvane </dev/null 2>/dev/null); then
+    read -r x y w h <<<"$geometry"
+    sleep 0.2
+    import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage \
+      "$demo/box-$n.png" 2>/dev/null && echo "    (picture: build/demo/box-$n.png)"
+  fi
+  wine64 "$cvdrive" -p "$pid" press Corvane OK </dev/null >/dev/null 2>&1 || break
+done
+wait "$launcher"
+code=$(sed -n 's/^exit //p' "$log")
+echo "demo: the program ended with exit code ${code:-unknown}"
+[ "${code:-1}" = 0 ]
