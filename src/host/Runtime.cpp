@@ -77,6 +77,8 @@ void StartScript(Runtime& rt) {
   if (!in.unavailable.empty()) {
     rt.host.ShowMessageBox(in, rt.app.Title(), UnavailableText(in.unavailable, in.lineNumber),
                            kWarningBox, BoxKind::Message);
+  } else if (in.unexpectedError) {
+    ReportUnexpectedError(rt);
   } else if (in.errorCode > 0) {
     ScriptMessageBox(in, rt.app.Title(), RunTimeErrorText(in), kWarningBox);
   }

@@ -2,6 +2,7 @@
 // TITLE, SHIFT, PARSE, OPTION and the operation check of LINK.
 #include <string>
 
+#include "commands/Lists.h"
 #include "functions/Evaluate.h"
 #include "interp/ExecuteScript.h"
 #include "interp/Flow.h"
@@ -150,6 +151,7 @@ std::string ResolveFileName(Interp& in, const std::string& name) {
 }
 
 void FreeScriptResources(Interp& in) {
+  for (size_t slot = 1; slot < in.listSlots.size(); ++slot) in.listSlots[slot].reset();
   in.extensionLibraries.clear();
   in.extArgCount = 0;
   in.extBufferSize = 0;
@@ -182,6 +184,8 @@ void InstallCoreHandlers(Interp& in) {
   InstallMathFunctions(in);
   InstallStatusFunctions(in);
   InstallBoxFunctions(in);
+  InstallListCommand(in);
+  InstallListFunctions(in);
 }
 
 }  // namespace cv

@@ -77,6 +77,7 @@ void ApplyErrorTrap(Interp& in) {
 void ExecuteScript(Interp& in) {
   in.errorCode = 0;
   in.stopFlag = false;
+  in.unexpectedError = false;
   const int32_t count = static_cast<int32_t>(in.scriptLines.size());
   in.index.Reset(in.scriptLines.size());
   if (count == 0) return;
@@ -106,6 +107,7 @@ void ExecuteScript(Interp& in) {
       default:
         break;
     }
+    if (in.unexpectedError) break;  // reported at this line; no trap, no next line
     ApplyErrorTrap(in);
     ++in.lineNumber;
     if (!in.stopFlag && (in.lineNumber >= count || in.errorCode > 0)) in.stopFlag = true;
@@ -160,6 +162,11 @@ void ParseFields(Interp& in, std::string_view text, std::string_view namesIn, ch
 
 void Unavailable(Interp& in, const std::string& what) {
   if (in.unavailable.empty()) in.unavailable = what;
+  in.stopFlag = true;
+}
+
+void RaiseUnexpectedError(Interp& in) {
+  in.unexpectedError = true;
   in.stopFlag = true;
 }
 

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cv {
 
 struct Interp;
+class ListTarget;
 
 // What a message box asks of the user; the console host reads an answer only for the
 // three kinds that return one.
@@ -56,6 +58,20 @@ class Host {
   virtual bool AssignElement(Interp&, const std::string& /*name*/, const std::string& /*value*/) {
     return false;
   }
+
+  // The dialog's list box or combo box element of that name (any case) as a list, or
+  // nullptr.  Only called while a dialog exists; the host owns the object.
+  virtual ListTarget* DialogList(Interp&, const std::string& /*name*/) { return nullptr; }
+
+  // The order of sorted lists, without regard to case: < 0, 0 or > 0.  The portable
+  // default compares byte codes with A..Z taken as a..z (Host.cpp); the Windows host
+  // uses the user locale.
+  virtual int CompareText(std::string_view a, std::string_view b);
+
+  // A whole file into data (LIST LOADFILE); false when it cannot be opened or read.
+  virtual bool ReadWholeFile(const std::string& name, std::string& data);
+  // Creates or overwrites a file with data (LIST SAVEFILE); false when that fails.
+  virtual bool WriteWholeFile(const std::string& name, std::string_view data);
 };
 
 }  // namespace cv

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/ListTarget.h"
 #include "interp/Host.h"
 #include "interp/ScriptIndex.h"
 #include "interp/Tables.h"
@@ -141,6 +142,15 @@ struct Interp {
   // Set when the run reached a command or function this build does not have: its
   // name, for the host to report.  The run stops after that line.
   std::string unavailable;
+
+  // String lists: slots 1..9 (0 unused), empty until LIST CREATE; and the handlers of
+  // the LIST operations that need the desktop (installed by the Windows layer).
+  std::array<std::unique_ptr<ListTarget>, 10> listSlots;
+  std::array<ListOperationHandler, kListOpCount> listOperations{};
+
+  // Set by RaiseUnexpectedError: the run ends at this line with the "Unexpected error"
+  // report (lineNumber stays the line's zero-based index).
+  bool unexpectedError = false;
 };
 
 // Installs the core's own command and function handlers.
@@ -162,6 +172,10 @@ void ExecuteScript(Interp& in);
 
 // Ends the run at a command or function this build does not provide.
 void Unavailable(Interp& in, const std::string& what);
+
+// Ends the run at this line with the "Unexpected error" report: an operation the
+// runtime refuses (INSERT into a sorted list and the like).
+void RaiseUnexpectedError(Interp& in);
 
 // The modal message box of the run: error 2 and no box for an empty text.
 int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::string& text,

@@ -298,7 +298,7 @@ TEST(FunctionTables, NamesResolvedInsideALine) {
       {"@LEN(abc)", "3", 0, ""},   {"@len(abc)", "3", 0, ""},
       {"@Le(abcd)", "4", 0, ""},   {"@ASCH(A)", "65", 0, ""},
       {"@HRA(1)", "1)", 7, ""},    {"@LEN (abc)", "abc)", 7, ""},
-      {"@M(1)", "", 0, "@MATCH"},  {"@CU()", "", 0, "@CURDIR"},
+      {"@MO()", "", 0, "@MOUSEPOS"}, {"@CU()", "", 0, "@CURDIR"},
       {"@T(x)", "x)", 7, ""},      {"@SHORTNAMEX(x)", "x)", 7, ""},
   };
   for (const auto& c : cases) {

@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "Runs a plain-text Corvane script with a console in place of the desktop.\n"
     "ARG 1..9 become %1..%9. Message boxes print their text; @ASK, @QUERY, @MSGBOX and\n"
     "@INPUT read their answer from standard input. Commands and functions that need the\n"
-    "Windows desktop end the run with exit status 3.\n"
+    "Windows desktop end the run with exit status 3. Sorted lists use a portable order\n"
+    "(byte codes, letters without regard to case), not the Windows user locale.\n"
     "Exit status: 0 normal end, 1 run time error, 2 bad arguments or unreadable script,\n"
     "3 the script needs the Windows desktop.\n";
 
@@ -79,7 +80,10 @@ int main(int argc, char** argv) {
     return 3;
   }
   int status = 0;
-  if (in.errorCode > 0) {
+  if (in.unexpectedError) {
+    host.WriteBoxText(cv::UnexpectedErrorText(in));
+    status = 1;
+  } else if (in.errorCode > 0) {
     host.WriteBoxText(cv::RunTimeErrorText(in));
     status = 1;
   }
