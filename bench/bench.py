@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Times Corvane scripts under cvcon beside the same work in Tcl, bash and Python.
+
+Run it through bench/run.sh, which finds cvcon and checks the other interpreters.
+Every measurement is the wall time of one whole process (start-up included), taken
+with time.perf_counter around subprocess.run; each cell of the table is the median
+of N runs. The runs are interleaved (round 1 of every task and language, then
+round 2, ...) so that a change of machine load hits all columns alike.
+"""
+
+import argparse
+import datetime
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import time
+
+BENCH = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(BENCH)
+TASKS = os.path.join(BENCH, "tasks")
+WORK = os.path.join(ROOT, "build", "bench-work")
+
+LANGS = ("cvcon", "tclsh", "bash", "python3")
+
+# Start-up runs this many times per round (it is short and noisy).
+STARTUP_REPEAT = 5
+
+
+class Task:
+    """One row of the table: a command per language and the output each must print."""
+
+    def __init__(self, name, label, commands, expect, scale=None, unit="s"):
+        self.name = name
+        self.label = label
+        self.commands = commands  # lang -> argv
+        self.expect = expect  # lang -> expected stdout (stripped)
+        self.scale = scale or {}  # lang -> factor applied to the measured time
+        self.unit = unit  # "s" or "ms"
+        self.times = {lang: [] for lang in commands}
+
+
+def goto_script(filler_lines):
+    """The GOTO loop with filler_lines lines between the start and the loop's labels.
+
+    The start jumps over the filler once; then every iteration runs the same eight
+    lines, and both of its GOTOs target labels that sit after all the filler.
+    With no filler the script has 10 lines.
+    """
+    head = ["%A = 0", "GOTO loop"]
+    loop = [
+        ":loop",
+        "%A = @SUCC(%A)",
+        "IF @EQUAL(%A,1000000)",
+        "GOTO done",
+        "END",
+        "GOTO loop",
+        ":done",
+        "INFO %A",
+    ]
+    return "\n".join(head + filler_lines + loop) + "\n"
+
+
+def write(path, text):
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+    return path
+
+
+def make_work_files():
+    """Generated scripts go to build/bench-work/ (never committed)."""
+    os.makedirs(WORK, exist_ok=True)
+    files = {
+        "empty.tcl": write(os.path.join(WORK, "empty.tcl"), ""),
+        "goto-10.cvn": write(os.path.join(WORK, "goto-10.cvn"), goto_script([])),
+        "goto-5000-rem.cvn": write(
+            os.path.join(WORK, "goto-5000-rem.cvn"),
+            goto_script(["REM filler line %d, between the jump and the labels" % k
+                         for k in range(1, 5001)])),
+        "goto-5000-labels.cvn": write(
+            os.path.join(WORK, "goto-5000-labels.cvn"),
+            goto_script([":filler%d" % k for k in range(1, 5001)])),
+    }
+    for name, lines in (("goto-10.cvn", 10), ("goto-5000-rem.cvn", 5010),
+                        ("goto-5000-labels.cvn", 5010)):
+        with open(files[name]) as f:
+            assert sum(1 for _ in f) == lines, name
+    return files
+
+
+def build_tasks(cvcon, tclsh, bash, python):
+    def t(name):
+        return os.path.join(TASKS, name)
+
+    def loop_task(name, label, out, bash_out):
+        return Task(
+            name, label,
+            {"cvcon": [cvcon, t(name + ".cvn")], "tclsh": [tclsh, t(name + ".tcl")],
+             "bash": [bash, t(name + ".sh")], "python3": [python, t(name + ".py")]},
+            {"cvcon": out, "tclsh": out, "bash": bash_out, "python3": out},
+            scale={"bash": 10})
+
+    work = make_work_files()
+    tasks = [
+        loop_task("count", "counting loop, 1M", "1000000", "100000"),
+        loop_task("ifelse", "IF/ELSE loop, 1M", "1000000 1", "100000 1"),
+        loop_task("goto", "GOTO loop, 1M", "1000000", "100000"),
+        loop_task("gosub", "GOSUB loop, 1M", "1000000", "100000"),
+        Task("append", "append 100,000 x",
+             {"cvcon": [cvcon, t("append.cvn")], "tclsh": [tclsh, t("append.tcl")],
+              "bash": [bash, t("append.sh")], "python3": [python, t("append.py")]},
+             {lang: "100000" for lang in LANGS}),
+        Task("startup", "start-up, empty script",
+             {"cvcon": [cvcon, t("empty.cvn")], "tclsh": [tclsh, work["empty.tcl"]],
+              "bash": [bash, "-c", ":"], "python3": [python, "-c", "pass"]},
+             {lang: "" for lang in LANGS}, unit="ms"),
+    ]
+    distance = [
+        Task("goto10", "GOTO loop, 10-line script",
+             {"cvcon": [cvcon, work["goto-10.cvn"]]}, {"cvcon": "1000000"}),
+        Task("goto5000", "GOTO loop, 5,010 lines (labels after 5,000 REM lines)",
+             {"cvcon": [cvcon, work["goto-5000-rem.cvn"]]}, {"cvcon": "1000000"}),
+        Task("goto5000l", "GOTO loop, 5,010 lines (labels after 5,000 other labels)",
+             {"cvcon": [cvcon, work["goto-5000-labels.cvn"]]}, {"cvcon": "1000000"}),
+    ]
+    baseline = Task("true", "baseline: /bin/true", {"true": ["/bin/true"]}, {"true": ""},
+                    unit="ms")
+    return tasks, distance, baseline
+
+
+def run_once(argv, expect):
+    start = time.perf_counter()
+    proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    elapsed = time.perf_counter() - start
+    out = proc.stdout.decode("utf-8", "replace").strip()
+    if proc.returncode != 0 or out != expect:
+        sys.exit("bench: %s\n  exit %d, printed %r, expected %r\n  stderr: %s"
+                 % (" ".join(argv), proc.returncode, out[:200], expect,
+                    proc.stderr.decode("utf-8", "replace")[:500]))
+    return elapsed
+
+
+def version(argv):
+    try:
+        return subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True).stdout.strip().splitlines()[0]
+    except (OSError, IndexError):
+        return "?"
+
+
+def fmt_time(task, lang):
+    values = task.times.get(lang)
+    if not values:
+        return "-"
+    m = statistics.median(values) * task.scale.get(lang, 1)
+    if task.unit == "ms":
+        return "%.2f ms" % (m * 1000)
+    mark = " *" if task.scale.get(lang, 1) != 1 else ""
+    return ("%.3f s" % m) + mark
+
+
+def median(task, lang):
+    return statistics.median(task.times[lang]) * task.scale.get(lang, 1)
+
+
+def paired_ratio(task, lang, base, base_task=None):
+    """Median over the runs of lang's time / base's time in the same round.
+
+    The machine's speed drifts (other work, shared cores); the two runs of a pair are
+    taken back to back, so their ratio is steadier than the ratio of two medians.
+    """
+    base_task = base_task or task
+    pairs = zip(task.times[lang], base_task.times[base])
+    return statistics.median(a * task.scale.get(lang, 1) / (b * base_task.scale.get(base, 1))
+                             for a, b in pairs)
+
+
+def loadavg():
+    try:
+        return "%.2f %.2f %.2f" % os.getloadavg()
+    except OSError:
+        return "?"
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--cvcon", required=True)
+    ap.add_argument("-n", type=int, default=5, help="runs per measurement (default 5)")
+    args = ap.parse_args()
+    if args.n < 1:
+        sys.exit("bench: -n must be at least 1")
+
+    tclsh = os.path.realpath(subprocess.run(["sh", "-c", "command -v tclsh"],
+                                            capture_output=True, text=True).stdout.strip())
+    bash = os.path.realpath(subprocess.run(["sh", "-c", "command -v bash"],
+                                           capture_output=True, text=True).stdout.strip())
+    # The interpreter running this file, not a version-manager shim in front of it.
+    python = sys.executable
+    tasks, distance, baseline = build_tasks(args.cvcon, tclsh, bash, python)
+    everything = tasks + distance + [baseline]
+
+    load_before = loadavg()
+    started = datetime.datetime.now()
+
+    # One untimed run of everything: checks every output and warms the file cache.
+    for task in everything:
+        for lang, argv in task.commands.items():
+            run_once(argv, task.expect[lang])
+
+    for r in range(args.n):
+        print("round %d/%d ..." % (r + 1, args.n), file=sys.stderr, flush=True)
+        for task in everything:
+            repeat = STARTUP_REPEAT if task.unit == "ms" else 1
+            for lang, argv in task.commands.items():
+                for _ in range(repeat):
+                    task.times[lang].append(run_once(argv, task.expect[lang]))
+
+    load_after = loadavg()
+    tcl_version = version(["sh", "-c", "echo 'puts [info patchlevel]' | " + tclsh])
+    bash_version = version([bash, "-c", "echo $BASH_VERSION"])
+
+    print("Corvane benchmark, %s, %s %s, %d cores, load average before %s, after %s"
+          % (started.strftime("%Y-%m-%d %H:%M"), platform.system(), platform.machine(),
+             os.cpu_count() or 0, load_before, load_after))
+    print("cvcon %s | tclsh %s | bash %s | python3 %s"
+          % (args.cvcon, tcl_version, bash_version, platform.python_version()))
+    print("Median wall time of %d runs per cell (start-up: %d runs), whole process including"
+          % (args.n, args.n * STARTUP_REPEAT))
+    print("start-up. X/cv = X's time divided by cvcon's in the same round (median over the")
+    print("rounds): above 1 means cvcon is faster.")
+    print()
+    header = ["task", "cvcon", "tclsh", "bash", "python3", "tclsh/cv", "bash/cv", "python3/cv"]
+    rows = []
+    for task in tasks:
+        row = [task.label] + [fmt_time(task, lang) for lang in LANGS]
+        row += ["%.2f" % paired_ratio(task, lang, "cvcon") for lang in LANGS[1:]]
+        rows.append(row)
+    widths = [max(len(h), *(len(r[i]) for r in rows)) for i, h in enumerate(header)]
+
+    def line(cells):
+        return "| " + " | ".join(c.ljust(w) if i == 0 else c.rjust(w)
+                                 for i, (c, w) in enumerate(zip(cells, widths))) + " |"
+
+    print(line(header))
+    print("|" + "|".join("-" * (w + 1) + ("-" if i == 0 else ":")
+                         for i, w in enumerate(widths)) + "|")
+    for row in rows:
+        print(line(row))
+    print()
+    print("* bash ran 100,000 iterations (1/10 of the others); its time is multiplied by 10.")
+    print("  Baseline for start-up, spawning /bin/true from the harness: %s"
+          % fmt_time(baseline, "true"))
+    print()
+
+    g10 = distance[0]
+    rem_ratio = paired_ratio(distance[1], "cvcon", "cvcon", g10)
+    label_ratio = paired_ratio(distance[2], "cvcon", "cvcon", g10)
+    print("GOTO distance (cvcon, 1,000,000 iterations of one GOTO each):")
+    for task in distance:
+        print("  %-58s %s" % (task.label, fmt_time(task, "cvcon")))
+    print("  ratio to the 10-line script (median of the rounds' ratios): REM filler %.2f,"
+          " label filler %.2f" % (rem_ratio, label_ratio))
+    print()
+
+    count = tasks[0]
+    cv_count = median(count, "cvcon")
+    startup_ms = median(tasks[-1], "cvcon") * 1000
+
+    def verdict(ok):
+        return "met" if ok else "NOT MET"
+
+    print("Targets:")
+    tcl_ratio = paired_ratio(count, "tclsh", "cvcon")
+    print("  counting loop no slower than Tcl's:      cvcon %.3f s, tclsh %.3f s, tclsh/cv %.2f -> %s"
+          % (cv_count, median(count, "tclsh"), tcl_ratio, verdict(tcl_ratio >= 1)))
+    bash_ratio = paired_ratio(count, "bash", "cvcon")
+    print("  counting loop >= 10x faster than bash:   %.1fx -> %s"
+          % (bash_ratio, verdict(bash_ratio >= 10)))
+    print("  5,000-line GOTO within 20%% of 10-line:   ratio %.2f -> %s"
+          % (rem_ratio, verdict(rem_ratio <= 1.2)))
+    spawn_ms = statistics.median(baseline.times["true"]) * 1000
+    print("  start-up under 5 ms:                     %.2f ms -> %s; less the %.2f ms of"
+          % (startup_ms, verdict(startup_ms < 5), spawn_ms))
+    print("                                           spawning /bin/true: %.2f ms -> %s"
+          % (startup_ms - spawn_ms, verdict(startup_ms - spawn_ms < 5)))
+
+
+if __name__ == "__main__":
+    main()

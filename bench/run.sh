@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Times Corvane scripts under cvcon beside the same work in Tcl, bash and Python 3 and
+# prints one table. Not part of the test command.
+#
+#   bench/run.sh [-n N] [path/to/cvcon]
+#
+#   -n N    runs per measurement, the median is reported (default 5)
+#   cvcon   default build/native/cvcon (cmake --preset native && cmake --build --preset native)
+#
+# Generated scripts go to build/bench-work/. Needs tclsh, bash and python3 on PATH.
+set -euo pipefail
+
+usage() { sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; }
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+runs=5
+cvcon=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    -h|--help) usage; exit 0 ;;
+    -n) [ $# -ge 2 ] || { usage >&2; exit 2; }; runs=$2; shift 2 ;;
+    -n*) runs=${1#-n}; shift ;;
+    -*) echo "bench: unknown option $1" >&2; usage >&2; exit 2 ;;
+    *) cvcon=$1; shift ;;
+  esac
+done
+case $runs in ''|*[!0-9]*) echo "bench: -n needs a whole number" >&2; exit 2 ;; esac
+
+# A relative path is taken against the caller's directory.
+cvcon=${cvcon:-$root/build/native/cvcon}
+if [ ! -x "$cvcon" ] || [ -d "$cvcon" ]; then
+  echo "bench: no cvcon at $cvcon" >&2
+  echo "       build it: cmake --preset native && cmake --build --preset native --target cvcon" >&2
+  exit 2
+fi
+cvcon=$(cd "$(dirname "$cvcon")" && pwd)/$(basename "$cvcon")
+
+for tool in tclsh bash python3; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool not found (scripts/setup.sh installs it)" >&2; exit 2; }
+done
+
+cd "$root"
+exec python3 "$here/bench.py" --cvcon "$cvcon" -n "$runs"

@@ -1,0 +1,3 @@
+s=; i=0
+while [ $i -ne 100000 ]; do s+=x; i=$((i+1)); done
+echo ${#s}

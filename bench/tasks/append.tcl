@@ -1,0 +1,3 @@
+set s ""; set i 0
+while {$i != 100000} { append s x; incr i }
+puts [string length $s]
