@@ -115,6 +115,14 @@ class TestHost final : public cv::Host {
     it->second = value;
     return true;
   }
+
+  // Dialog list elements by upper-case name (looked up while in.dialogActive).
+  std::map<std::string, cv::ListTarget*> dialogLists;
+
+  cv::ListTarget* DialogList(cv::Interp&, const std::string& name) override {
+    auto it = dialogLists.find(cv::UpperAscii(name));
+    return it == dialogLists.end() ? nullptr : it->second;
+  }
 };
 
 // An extension library that records what it was handed and answers as configured.
