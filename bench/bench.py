@@ -17,6 +17,9 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists"))
+import listbench  # noqa: E402  (bench/lists/listbench.py)
+
 BENCH = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(BENCH)
 TASKS = os.path.join(BENCH, "tasks")
@@ -199,7 +202,8 @@ def main():
     # The interpreter running this file, not a version-manager shim in front of it.
     python = sys.executable
     tasks, distance, baseline = build_tasks(args.cvcon, tclsh, bash, python)
-    everything = tasks + distance + [baseline]
+    lists = listbench.build_tasks(Task, args.cvcon, python, WORK)
+    everything = tasks + distance + lists + [baseline]
 
     load_before = loadavg()
     started = datetime.datetime.now()
@@ -263,6 +267,8 @@ def main():
     print("  ratio to the 10-line script (median of the rounds' ratios): REM filler %.2f,"
           " label filler %.2f" % (rem_ratio, label_ratio))
     print()
+
+    listbench.report(lists, fmt_time, paired_ratio)
 
     count = tasks[0]
     cv_count = median(count, "cvcon")
