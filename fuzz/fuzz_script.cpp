@@ -78,6 +78,10 @@ class FuzzHost final : public cv::Host {
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
   bool ExistingFullPath(const std::string&, std::string&) override { return false; }
   void SetPriorityClass(int32_t) override {}
+  // LIST LOADFILE and SAVEFILE never touch the disk: nothing can be read, and what is
+  // written is dropped.
+  bool ReadWholeFile(const std::string&, std::string&) override { return false; }
+  bool WriteWholeFile(const std::string&, std::string_view) override { return true; }
 
  private:
   uint32_t calls_ = 0;
