@@ -495,7 +495,7 @@ TEST(ListFiles, LoadFileNamesResolveAgainstTheScriptDirectory) {
     f << "one\r\ntwo\r\n";
   }
   Script s({"LIST 1,CREATE", "LIST 1,LOADFILE,cv_list_rel.txt", "%A = @COUNT(1)"});
-  s.in.scriptDirectory = dir.back() == '/' ? dir : dir + "/";
+  s.in.scriptDirectory = (dir.back() == '/' || dir.back() == '\\') ? dir : dir + "/";
   s.Run();
   EXPECT_EQ(s.Var('A'), "2");
   std::remove(path.c_str());
