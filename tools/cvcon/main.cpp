@@ -2,8 +2,8 @@
 //
 //   cvcon SCRIPT [ARG...]
 //
-// Exit status: 0 normal end, 1 run time error, 2 unreadable script or wrong arguments,
-// 3 the script needs the Windows desktop.
+// Exit status: 0 normal end, 1 run time error or unexpected error, 2 unreadable script
+// or wrong arguments, 3 the script needs the Windows desktop.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -25,8 +25,8 @@ constexpr const char* kUsage =
     "@INPUT read their answer from standard input. Commands and functions that need the\n"
     "Windows desktop end the run with exit status 3. Sorted lists use a portable order\n"
     "(byte codes, letters without regard to case), not the Windows user locale.\n"
-    "Exit status: 0 normal end, 1 run time error, 2 bad arguments or unreadable script,\n"
-    "3 the script needs the Windows desktop.\n";
+    "Exit status: 0 normal end, 1 run time error or unexpected error, 2 bad arguments or\n"
+    "unreadable script, 3 the script needs the Windows desktop.\n";
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
