@@ -160,7 +160,7 @@ TEST(HostDefaults, CompareTextIgnoresAsciiCaseAndOrdersByByteCode) {
     int sign;
   };
   const std::vector<Case> cases = {
-      {"a", "A", 0},  {"abc", "ABD", -1}, {"b", "A", 1},  {"", "a", -1},
+      {"a", "A", 0},  {"abc", "ABD", -1}, {"b", "A", 1}, {"", "a", -1},
       {"ab", "a", 1}, {"_", "a", -1},     {"Z", "_", 1}, {"a1", "A1", 0},
   };
   TestHost host;
@@ -518,16 +518,26 @@ struct FnCase {
 TEST(ListFunctions, OnASlotList) {
   const Items rgb = {"red", "blue", "green"};
   const std::vector<FnCase> cases = {
-      {"@COUNT(1)", rgb, 0, "3", 0, false, 0},         {"@COUNT(1)", {}, 0, "0", 0, false, 0},
-      {"@INDEX(1)", rgb, 3, "3", 3, false, 0},         {"@ITEM(1)", rgb, 1, "blue", 1, true, 0},
-      {"@ITEM(1)", rgb, 3, "", 3, false, 0},           {"@ITEM(1)", {}, 0, "", 0, false, 0},
-      {"@NEXT(1)", rgb, 2, "green", 3, true, 0},       {"@NEXT(1)", rgb, 3, "", 3, false, 0},
-      {"@MATCH(1,LUE)", rgb, 0, "1", 1, false, 0},     {"@MATCH(1,lue)", rgb, 1, "1", 1, false, 0},
-      {"@MATCH(1,RE)", rgb, 1, "1", 2, false, 0},      {"@MATCH(1,xyz)", rgb, 1, "", 1, false, 0},
-      {"@MATCH(1,red)", rgb, 1, "", 1, false, 0},      {"@MATCH(1,)", rgb, 0, "", 0, false, 0},
-      {"@MATCH(1,greenish)", rgb, 0, "", 0, false, 0}, {"@MATCH(1,E)", rgb, 5, "", 5, false, 0},
-      {"@ITEM(2)", rgb, 0, "", 0, false, 4},           {"@ITEM(0)", rgb, 0, "", 0, false, 4},
-      {"@ITEM(10)", rgb, 0, "", 0, false, 4},          {"@COUNT(x)", rgb, 0, "", 0, false, 4},
+      {"@COUNT(1)", rgb, 0, "3", 0, false, 0},
+      {"@COUNT(1)", {}, 0, "0", 0, false, 0},
+      {"@INDEX(1)", rgb, 3, "3", 3, false, 0},
+      {"@ITEM(1)", rgb, 1, "blue", 1, true, 0},
+      {"@ITEM(1)", rgb, 3, "", 3, false, 0},
+      {"@ITEM(1)", {}, 0, "", 0, false, 0},
+      {"@NEXT(1)", rgb, 2, "green", 3, true, 0},
+      {"@NEXT(1)", rgb, 3, "", 3, false, 0},
+      {"@MATCH(1,LUE)", rgb, 0, "1", 1, false, 0},
+      {"@MATCH(1,lue)", rgb, 1, "1", 1, false, 0},
+      {"@MATCH(1,RE)", rgb, 1, "1", 2, false, 0},
+      {"@MATCH(1,xyz)", rgb, 1, "", 1, false, 0},
+      {"@MATCH(1,red)", rgb, 1, "", 1, false, 0},
+      {"@MATCH(1,)", rgb, 0, "", 0, false, 0},
+      {"@MATCH(1,greenish)", rgb, 0, "", 0, false, 0},
+      {"@MATCH(1,E)", rgb, 5, "", 5, false, 0},
+      {"@ITEM(2)", rgb, 0, "", 0, false, 4},
+      {"@ITEM(0)", rgb, 0, "", 0, false, 4},
+      {"@ITEM(10)", rgb, 0, "", 0, false, 4},
+      {"@COUNT(x)", rgb, 0, "", 0, false, 4},
       // No argument after a failed reference is read: it stays in the line.
       {"@MATCH(2,xyz)", rgb, 0, "xyz)", 0, false, 4},
   };
