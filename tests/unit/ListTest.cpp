@@ -351,6 +351,40 @@ TEST(ListCommand, SlotsAndReferences) {
   }
 }
 
+TEST(ListCommand, RefusalsEndTheRunWithoutTheErrorTrap) {
+  struct Case {
+    std::vector<std::string> lines;
+    int32_t refusedLine;  // zero-based
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+      {{"OPTION ERRORTRAP,t", "LIST 1,CREATE,SORTED", "LIST 1,INSERT,a", "INFO after", ":t",
+        "INFO trapped"},
+       2,
+       "Unexpected error\rat line   2"},
+      {{"OPTION ERRORTRAP,t", "LIST 1,CREATE,SORTED", "LIST 1,ADD,a", "LIST 1,PUT,b", "INFO after",
+        ":t", "INFO trapped"},
+       3,
+       "Unexpected error\rat line   3"},
+      {{"LIST 1,CREATE", "LIST 1,ADD,a", "LIST 1,PUT,b", "LIST 1,INSERT,c", "%A = @COUNT(1)"},
+       -1,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    auto s = RunScript(c.lines);
+    EXPECT_EQ(s->in.unexpectedError, c.refusedLine >= 0);
+    EXPECT_TRUE(s->host.boxes.empty());
+    EXPECT_EQ(s->in.trappedError, 0);
+    if (c.refusedLine >= 0) {
+      EXPECT_EQ(s->in.lineNumber, c.refusedLine);
+      EXPECT_EQ(cv::UnexpectedErrorText(s->in), c.report);
+    } else {
+      EXPECT_EQ(s->Var('A'), "2");
+    }
+  }
+}
+
 TEST(ListCommand, EndOfRunReleasesEverySlot) {
   auto s = RunScript({"LIST 1,CREATE", "LIST 5,CREATE", "LIST 9,CREATE,SORTED"});
   int held = 0;
