@@ -12,35 +12,9 @@
 namespace cvtest {
 namespace {
 
-using Vars = std::vector<std::pair<char, std::string>>;
+using FlowCase = ScriptCase;
 
-struct FlowCase {
-  std::vector<std::string> lines;
-  int32_t error;
-  int32_t reportedLine;  // lineNumber after the run, checked when error != 0
-  Vars vars;
-};
-
-std::string Trace(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const auto& l : lines) t += "[" + l + "]";
-  return t;
-}
-
-void CheckCases(const std::vector<FlowCase>& cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
-    auto s = RunScript(c.lines);
-    EXPECT_EQ(s->in.errorCode, c.error);
-    if (c.error != 0) {
-      EXPECT_EQ(s->in.lineNumber, c.reportedLine);
-    }
-    for (const auto& [name, value] : c.vars) {
-      SCOPED_TRACE(testing::Message() << "%" << name);
-      EXPECT_EQ(s->Var(name), value);
-    }
-  }
-}
+void CheckCases(const std::vector<FlowCase>& cases) { CheckScriptCases(cases); }
 
 TEST(Goto, LabelsAreFoundFromTheTop) {
   CheckCases({
@@ -91,7 +65,7 @@ TEST(Gosub, FailedCallsKeepTheirEntry) {
       {{"GOSUB s", ":s", "EXIT"}, 0, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     auto s = RunScript(c.lines);
     EXPECT_EQ(s->in.errorCode, c.error);
     EXPECT_EQ(s->in.gosubDepth, c.depth);
@@ -156,7 +130,7 @@ TEST(Repeat, StackDepthAfterJumps) {
        0, 6, 6},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     auto s = RunScript(c.lines);
     EXPECT_EQ(s->in.errorCode, c.error);
     ASSERT_EQ(s->in.repeatDepth, c.depth);

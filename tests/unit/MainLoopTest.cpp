@@ -12,8 +12,6 @@
 namespace cvtest {
 namespace {
 
-using Vars = std::vector<std::pair<char, std::string>>;
-
 struct LoopCase {
   std::vector<std::string> lines;
   int32_t error;
@@ -38,12 +36,6 @@ void CheckRun(const LoopCase& c, const Vars& preset = {}) {
   EXPECT_TRUE(s.in.stopFlag);
 }
 
-std::string Trace(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const auto& l : lines) t += "[" + l + "]";
-  return t;
-}
-
 TEST(MainLoop, LinesThatRunNothing) {
   const std::vector<LoopCase> cases = {
       {{"", "%Z = after"}, 0, 0, {{'Z', "after"}}, 0},
@@ -65,7 +57,7 @@ TEST(MainLoop, LinesThatRunNothing) {
       {{"", "", "", "EXITWINDOWS"}, 1, 4, {}, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     CheckRun(c);
   }
 }
@@ -96,7 +88,7 @@ TEST(MainLoop, Assignment) {
       {{"%= x"}, 6, 1, {}, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     CheckRun(c);
   }
 }
@@ -183,7 +175,7 @@ TEST(MainLoop, ParseCommand) {
       {{"PARSE \"%A\"@NOSUCH(), 1|2"}, 7, 1, {{'A', "-"}}, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     CheckRun(c, preset);
   }
 }
@@ -226,7 +218,7 @@ TEST(MainLoop, TitleChangesBoxCaptionAndApplicationTitle) {
       {{"TITLE x@NOSUCH()", "INFO x"}, 7, "Corvane", {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     auto s = RunScript(c.lines);
     EXPECT_EQ(s->in.errorCode, c.error);
     EXPECT_EQ(s->in.scriptTitle, c.title);
@@ -262,7 +254,7 @@ TEST(MainLoop, InfoAndWarnBoxes) {
       {{"WARN @NOSUCH()"}, 7, {")"}, 48},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     auto s = RunScript(c.lines);
     EXPECT_EQ(s->in.errorCode, c.error);
     ASSERT_EQ(s->host.boxes.size(), c.texts.size());
@@ -281,13 +273,7 @@ TEST(MainLoop, RunTimeErrorReportText) {
 }
 
 TEST(ErrorTrap, JumpsToTheLabelAndRecordsTheError) {
-  struct Case {
-    std::vector<std::string> lines;
-    int32_t error;
-    int32_t reportedLine;
-    Vars vars;
-  };
-  const std::vector<Case> cases = {
+  CheckScriptCases({
       // The handler sees the error, the zero-based line and its text as written.
       {{"OPTION ERRORTRAP,handler", "NOSUCH %A", "STOP", ":handler", "%A = @ERROR(ENL)"},
        0, 0, {{'A', "1|1|NOSUCH %A"}}},
@@ -310,19 +296,7 @@ TEST(ErrorTrap, JumpsToTheLabelAndRecordsTheError) {
        {{'A', ""}}},
       // GOSUB to a missing label is reported on the GOSUB line.
       {{"%A = 1", "GOSUB missing", "%A = 2"}, 12, 2, {{'A', "1"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
-    auto s = RunScript(c.lines);
-    EXPECT_EQ(s->in.errorCode, c.error);
-    if (c.error != 0) {
-      EXPECT_EQ(s->in.lineNumber, c.reportedLine);
-    }
-    for (const auto& [name, value] : c.vars) {
-      SCOPED_TRACE(testing::Message() << "%" << name);
-      EXPECT_EQ(s->Var(name), value);
-    }
-  }
+  });
 }
 
 TEST(ErrorTrap, TrappedValuesStayUntilTheNextTrap) {

@@ -2,6 +2,8 @@
 // queues, and the clock is a counter that Sleep advances, so waits take no real time.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "functions/Evaluate.h"
@@ -210,6 +213,39 @@ inline std::unique_ptr<Script> RunScript(std::vector<std::string> lines) {
   auto s = std::make_unique<Script>(std::move(lines));
   s->Run();
   return s;
+}
+
+using Vars = std::vector<std::pair<char, std::string>>;
+
+// A script, the error it ends with, the reported line (lineNumber after the run, checked
+// when error != 0) and variables to check afterwards.
+struct ScriptCase {
+  std::vector<std::string> lines;
+  int32_t error;
+  int32_t reportedLine;
+  Vars vars;
+};
+
+inline std::string TraceLines(const std::vector<std::string>& lines) {
+  std::string t;
+  for (const auto& l : lines) t += "[" + l + "]";
+  return t;
+}
+
+// Runs every case and checks its error, line and variables.
+inline void CheckScriptCases(const std::vector<ScriptCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TraceLines(c.lines));
+    auto s = RunScript(c.lines);
+    EXPECT_EQ(s->in.errorCode, c.error);
+    if (c.error != 0) {
+      EXPECT_EQ(s->in.lineNumber, c.reportedLine);
+    }
+    for (const auto& [name, value] : c.vars) {
+      SCOPED_TRACE(testing::Message() << "%" << name);
+      EXPECT_EQ(s->Var(name), value);
+    }
+  }
 }
 
 }  // namespace cvtest
