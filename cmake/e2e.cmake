@@ -43,4 +43,15 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
       set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()
+
+  # EXITWIN ends every process of its Wine prefix, the virtual desktop included: it is
+  # tested in a throw-away prefix of its own (build/win64/exitwin-prefix), with its own
+  # display and wineserver, alone.
+  find_program(CORVANE_BASH NAMES bash PATHS /usr/bin /bin NO_DEFAULT_PATH)
+  find_program(CORVANE_BASH NAMES bash REQUIRED)
+  add_test(NAME e2e.exitwin
+    COMMAND ${CORVANE_BASH} ${CORVANE_ROOT}/tests/e2e/exitwin.sh ${PROJECT_BINARY_DIR}
+      $<TARGET_FILE:cvrun> $<TARGET_FILE:cvdrive> ${CORVANE_ROOT}/build/native/cvpack
+      $<$<TARGET_EXISTS:cvpack>:$<TARGET_FILE:cvpack>>)
+  set_tests_properties(e2e.exitwin PROPERTIES TIMEOUT 180 LABELS e2e RUN_SERIAL TRUE)
 endif()

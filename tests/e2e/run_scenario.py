@@ -22,6 +22,8 @@ below a directive are its block (an empty line between two of them belongs to it
                           escapes such as \\0; at8192 pads the carrier to 8192 bytes and
                           writes 0 as the container's length; noend leaves out the end
                           header (the last block then ends with a REM line)
+  wav NAME MS             a valid PCM wave file (mono, 8 bits, 8000 Hz) holding MS
+                          milliseconds of a quiet tone
 
 Driving (run by one "cvdrive script" in that order; the window commands wait for their
 window, see tests/e2e/driver/main.cpp):
@@ -29,6 +31,7 @@ window, see tests/e2e/driver/main.cpp):
   start COMMAND LINE      starts the program with this exact command line
   box|rect|style|owner|screenrect CAPTION   prints what the window shows
   press|click CAPTION BUTTON, type|settext CAPTION TEXT, enter|escape|close|gone CAPTION
+  quit CLASS              closes the windows of that class and waits for their programs
   wait                    waits for the program to end; prints "exit CODE"
 
 A driving directive's block is the output it must print, line by line and nothing
@@ -47,14 +50,15 @@ import shutil
 import subprocess
 import sys
 import time
+import wave
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import container  # noqa: E402
 
-PREPARATION = {"file", "compile", "attach", "carrier", "craft"}
+PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "screenrect", "press", "click",
-           "type", "settext", "enter", "escape", "close", "gone"}
+           "type", "settext", "enter", "escape", "close", "gone", "quit"}
 TOOL_TIMEOUT = 60
 
 
@@ -230,8 +234,19 @@ class Runner:
                 f.write((b"MZ" + b"\xff" * size)[:size])
         elif kind == "craft" and len(words) >= 3:
             self.craft(step, words[1], words[2], words[3:])
+        elif kind == "wav" and len(words) == 3 and words[2].isdigit():
+            self.wav(words[1], int(words[2]))
         else:
             raise ScenarioError(f"{step.where()}: not understood")
+
+    def wav(self, name, ms):
+        rate = 8000
+        frames = bytes(128 + (8 if (i // 10) % 2 else -8) for i in range(rate * ms // 1000))
+        with wave.open(self.path(name), "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(1)
+            w.setframerate(rate)
+            w.writeframes(frames)
 
     def craft(self, step, out, carrier, rest):
         at_fallback = no_end = False

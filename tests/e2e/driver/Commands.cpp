@@ -238,3 +238,50 @@ int Gone(const Options& o) {
 }
 
 }  // namespace drive
+
+namespace drive {
+namespace {
+
+struct ClassSearch {
+  const Target* target;
+  std::vector<DWORD> pids;  // the processes that own such windows, each once
+};
+
+BOOL CALLBACK CollectClass(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ClassSearch*>(param);
+  if (!IEquals(ClassOf(hwnd), search->target->caption)) return TRUE;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (search->target->pid != 0 && pid != search->target->pid) return TRUE;
+  PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  for (DWORD seen : search->pids) {
+    if (seen == pid) return TRUE;
+  }
+  search->pids.push_back(pid);
+  return TRUE;
+}
+
+}  // namespace
+
+// The class is in o.target.caption (the command's first word after its name).
+int Quit(const Options& o) {
+  ClassSearch search{&o.target, {}};
+  EnumWindows(CollectClass, reinterpret_cast<LPARAM>(&search));
+  DWORD start = GetTickCount();
+  for (DWORD pid : search.pids) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process) continue;  // already gone
+    DWORD used = GetTickCount() - start;
+    DWORD left = used < o.target.timeoutMs ? o.target.timeoutMs - used : 0;
+    bool ended = WaitForSingleObject(process, left) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    if (!ended) {
+      return Fail(Format("process %lu still runs %lu ms after WM_CLOSE to its \"%s\" window",
+                         pid, o.target.timeoutMs, o.target.caption.c_str()));
+    }
+  }
+  PrintLine(Format("ended %u", static_cast<unsigned>(search.pids.size())));
+  return 0;
+}
+
+}  // namespace drive

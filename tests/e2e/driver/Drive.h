@@ -67,6 +67,7 @@ int Enter(const Options& o);
 int Escape(const Options& o);
 int Close(const Options& o);
 int Gone(const Options& o);
+int Quit(const Options& o);
 
 // --- main.cpp: output -------------------------------------------------------------
 // Reports why a command failed (on stderr) and returns its exit status, 1.

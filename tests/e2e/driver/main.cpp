@@ -29,6 +29,11 @@
 //   enter|escape CAPTION   presses that key in the window and waits until it has gone
 //   close CAPTION          the close box (SC_CLOSE); waits until the window has gone
 //   gone CAPTION           waits until no such window is left
+//   quit CLASS             posts WM_CLOSE to every top-level window of that class, shown
+//                          or hidden, waits until the processes that own them have
+//                          ended and prints "ended N", the number of those processes
+//                          (a program that ours started in the background, such as a
+//                          help engine, would otherwise outlive the run)
 //
 // Process commands:
 //   launch CMDLINE         starts CMDLINE exactly as given, prints "pid N", waits for the
@@ -176,7 +181,8 @@ const std::map<std::string, Command>& Commands() {
       {"owner", {2, Owner}},       {"screenrect", {2, ScreenRect}},
       {"press", {3, Press}},       {"click", {3, Click}},       {"type", {3, Type}},
       {"settext", {3, SetText}},   {"enter", {2, Enter}},       {"escape", {2, Escape}},
-      {"close", {2, Close}},       {"gone", {2, Gone}},         {"launch", {2, Launch}},
+      {"close", {2, Close}},       {"gone", {2, Gone}},         {"quit", {2, Quit}},
+      {"launch", {2, Launch}},
       {"kill", {2, Kill}},         {"windows", {1, Windows}},
   };
   return commands;
