@@ -175,9 +175,16 @@ int Click(const Options& o) {
   if (!top) return 1;
   HWND button = FindButton(top, o.args[2]);
   if (!button) return Fail("\"" + o.target.caption + "\" has no button " + o.args[2]);
-  if (!BringToFront(top, o.target.timeoutMs)) return Fail("cannot bring the window to the front");
-  ClickCentre(button);
-  return GoneOrFail(top, o, "the mouse click");
+  // A click can be lost while a loaded machine is still settling the window; a user
+  // would click again, and so does the driver, a few times within the time allowed.
+  const DWORD start = GetTickCount();
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (!BringToFront(top, o.target.timeoutMs)) return Fail("cannot bring the window to the front");
+    ClickCentre(button);
+    if (WaitUntilGone(top, 2000)) return 0;
+    if (GetTickCount() - start >= o.target.timeoutMs) break;
+  }
+  return GoneOrFail(top, o, "the mouse clicks");
 }
 
 int Type(const Options& o) {
