@@ -53,6 +53,15 @@ void WinHost::SetPriorityClass(int32_t priorityClass) {
   ::SetPriorityClass(GetCurrentProcess(), static_cast<DWORD>(priorityClass));
 }
 
+int WinHost::CompareText(std::string_view a, std::string_view b) {
+  constexpr size_t kMaxLength = 0x7FFFFFFF;
+  if (a.size() > kMaxLength || b.size() > kMaxLength) return Host::CompareText(a, b);
+  int order = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                             static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+  if (order == 0) return Host::CompareText(a, b);  // the call failed
+  return order < CSTR_EQUAL ? -1 : (order > CSTR_EQUAL ? 1 : 0);
+}
+
 char LocaleDecimalSeparator() {
   char buffer[8] = {};
   if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1)

@@ -21,6 +21,8 @@ class WinHost final : public Host {
   void SetApplicationTitle(const std::string& title) override { app_.SetTitle(title); }
   bool ExistingFullPath(const std::string& name, std::string& fullPath) override;
   void SetPriorityClass(int32_t priorityClass) override;
+  // Sorted lists in the user locale's order, without regard to case.
+  int CompareText(std::string_view a, std::string_view b) override;
 
   // The owner of modal boxes and prompts: the script's dialog window while it exists,
   // otherwise the application window.  (No dialog layer yet: always the application.)

@@ -8,6 +8,7 @@
 
 #include "interp/Scanner.h"
 #include "win/DesktopRules.h"
+#include "win/IniFiles.h"
 
 // windows.h maps WinHelp to WinHelpA, which would rename the command's table row.
 #undef WinHelp
@@ -75,6 +76,9 @@ void InstallDesktopCommands(Interp& in) {
   set(Cmd::WinHelp, WinHelpCommand);
   set(Cmd::ExitWin, ExitWinCommand);
   set(Cmd::Link, LinkCommand);
+  // REGISTRY and INIFILE, with their functions @REGREAD and @INIREAD.
+  InstallRegistryIniCommands(in);
+  InstallRegistryIniFunctions(in);
 }
 
 }  // namespace cv::win

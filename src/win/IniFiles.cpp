@@ -1,0 +1,90 @@
+// INIFILE and @INIREAD on GetPrivateProfileStringA / WritePrivateProfileStringA, and the
+// installers of the registry and INI handlers.
+#include "win/IniFiles.h"
+
+#include <array>
+#include <cstdint>
+
+#include "interp/Scanner.h"
+#include "win/Handles.h"
+#include "win/Registry.h"
+
+namespace cv::win {
+namespace {
+
+constexpr std::string_view kIniOperations = "OPENWRITE";
+constexpr int32_t kOpen = 1;
+constexpr int32_t kWrite = 5;
+
+// What the system's INI reading gives: at most 255 characters.
+constexpr size_t kIniValueBuffer = 256;
+
+void OpenIniFile(Interp& in) {
+  std::string name = NextParamRequired(in);
+  if (in.errorCode != 0) return;
+  in.iniFileName = name;
+  in.iniPrefixActive = false;
+}
+
+void WriteIniEntry(Interp& in) {
+  std::string section = IniSection(in, NextParamOrDefault(in, "Default"));
+  std::string key = NextParamRequired(in);
+  std::string value = NextParam(in);
+  if (in.errorCode != 0) return;
+  WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                             in.iniFileName.c_str());
+}
+
+}  // namespace
+
+std::string IniSection(const Interp& in, std::string_view section) {
+  if (!in.iniPrefixActive) return std::string(section);
+  std::string full = in.iniSectionPrefix;
+  full.push_back('\\');
+  full.append(section);
+  return full;
+}
+
+void IniFileCommand(Interp& in) {
+  std::string operation = NextParamRequired(in);
+  if (in.errorCode != 0) return;
+  switch (KeywordIndex(in, operation, kIniOperations)) {
+    case kOpen:
+      OpenIniFile(in);
+      break;
+    case kWrite:
+      WriteIniEntry(in);
+      break;
+    default:
+      if (in.errorCode == 0) in.errorCode = 14;
+      break;
+  }
+}
+
+void IniReadFunction(Interp& in, std::string& result) {
+  std::string section = IniSection(in, NextArgOrDefault(in, "Default"));
+  std::string key = NextArg(in);
+  std::string fallback = NextArg(in);
+  if (key.empty()) {
+    in.errorCode = 11;
+    result.clear();
+    return;
+  }
+  std::array<char, kIniValueBuffer> buffer{};
+  DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(),
+                                     buffer.data(), static_cast<DWORD>(buffer.size()),
+                                     in.iniFileName.c_str());
+  result.assign(buffer.data(), n);
+}
+
+void InstallRegistryIniCommands(Interp& in) {
+  in.commands[static_cast<size_t>(Cmd::Registry)] = RegistryCommand;
+  in.commands[static_cast<size_t>(Cmd::IniFile)] = IniFileCommand;
+}
+
+void InstallRegistryIniFunctions(Interp& in) {
+  in.functions[static_cast<size_t>(Fn::RegRead)] = RegReadFunction;
+  in.functions[static_cast<size_t>(Fn::IniRead)] = IniReadFunction;
+}
+
+}  // namespace cv::win

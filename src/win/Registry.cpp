@@ -1,0 +1,192 @@
+// REGISTRY and @REGREAD on the Win32 registry (the ANSI calls).
+#include "win/Registry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "interp/Scanner.h"
+
+namespace cv::win {
+namespace {
+
+constexpr std::string_view kRootNames = "ROOTCURUSERSLOCALSTATS";
+constexpr int32_t kRootClasses = 1;
+constexpr int32_t kRootCurrentUser = 5;
+constexpr int32_t kRootUsers = 8;
+constexpr int32_t kRootLocalMachine = 13;
+constexpr int32_t kRootDynData = 18;
+
+constexpr std::string_view kRegistryOperations = "WRITEDELETE";
+constexpr int32_t kWrite = 1;
+constexpr int32_t kDelete = 6;
+
+// The root name DEFAULT: the current user with the default key in front of the path.
+bool ApplyDefaultRoot(std::string& rootName, std::string& keyPath) {
+  if (!EqualsIgnoreCase(rootName, "DEFAULT")) return false;
+  rootName = "CURUSER";
+  keyPath.insert(0, kDefaultRegistryKey);
+  return true;
+}
+
+// The buffer size for values, never below one byte.
+size_t BufferSize(const Interp& in) {
+  return static_cast<size_t>(std::max<int32_t>(in.regBufferSize, 1));
+}
+
+bool SetValue(HKEY key, const std::string& name, DWORD type, const void* data, size_t size) {
+  return RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                        static_cast<DWORD>(size)) == ERROR_SUCCESS;
+}
+
+// WRITE after the root and key path: the type of the existing value chooses how the
+// value text is stored.
+void WriteValue(Interp& in, HKEY root, const std::string& keyPath) {
+  HKEY raw = nullptr;
+  LONG created = RegCreateKeyExA(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &raw, nullptr);
+  in.okFlag = created == ERROR_SUCCESS;
+  if (!in.okFlag) return;
+  UniqueHkey key(raw);
+
+  std::string valueName = NextParam(in);
+  std::string text = NextParam(in);
+
+  DWORD type = REG_NONE;
+  bool exists =
+      RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, nullptr, nullptr) ==
+      ERROR_SUCCESS;
+
+  if (!exists || type == REG_SZ) {
+    in.okFlag = SetValue(key.get(), valueName, REG_SZ, text.c_str(), text.size() + 1);
+    return;
+  }
+  if (type == REG_DWORD) {
+    int32_t number = TextToInt(text);
+    if (number == kInvalidNumber) {
+      in.errorCode = 13;
+      return;
+    }
+    DWORD data = static_cast<DWORD>(number);
+    in.okFlag = SetValue(key.get(), valueName, REG_DWORD, &data, sizeof data);
+    return;
+  }
+  if (type == REG_BINARY) {
+    // The value text is the first byte; each further parameter one more, up to the
+    // first empty one.  Bytes beyond the buffer are left out.
+    const size_t capacity = BufferSize(in);
+    std::vector<BYTE> bytes;
+    bytes.push_back(static_cast<BYTE>(TextToInt(text) & 0xFF));
+    for (;;) {
+      std::string more = NextParam(in);
+      if (more.empty()) break;
+      if (bytes.size() < capacity) bytes.push_back(static_cast<BYTE>(TextToInt(more) & 0xFF));
+    }
+    in.okFlag = SetValue(key.get(), valueName, REG_BINARY, bytes.data(), bytes.size());
+    return;
+  }
+  in.errorCode = 13;  // expandable string, multi-string and the like
+}
+
+}  // namespace
+
+HKEY RegistryRoot(std::string_view name) {
+  if (name.empty()) return nullptr;
+  size_t found = kRootNames.find(UpperAscii(name));
+  if (found == std::string_view::npos) return nullptr;
+  switch (static_cast<int32_t>(found) + 1) {
+    case kRootClasses:
+      return HKEY_CLASSES_ROOT;
+    case kRootCurrentUser:
+      return HKEY_CURRENT_USER;
+    case kRootUsers:
+      return HKEY_USERS;
+    case kRootLocalMachine:
+      return HKEY_LOCAL_MACHINE;
+    case kRootDynData:
+      return HKEY_DYN_DATA;
+    default:
+      return nullptr;
+  }
+}
+
+void RegistryCommand(Interp& in) {
+  std::string operation = NextParamRequired(in);
+  std::string rootName = NextParamRequired(in);
+  std::string keyPath = NextParamRequired(in);
+  if (in.errorCode > 0) return;
+  ApplyDefaultRoot(rootName, keyPath);
+  HKEY root = RegistryRoot(rootName);
+  if (!root) {
+    in.errorCode = 14;
+    return;
+  }
+  switch (KeywordIndex(in, operation, kRegistryOperations)) {
+    case kWrite:
+      WriteValue(in, root, keyPath);
+      break;
+    case kDelete:
+      in.okFlag = RegDeleteKeyA(root, keyPath.c_str()) == ERROR_SUCCESS;
+      break;
+    default:
+      if (in.errorCode == 0) in.errorCode = 14;
+      break;
+  }
+}
+
+void RegReadFunction(Interp& in, std::string& result) {
+  std::string rootName = NextArg(in);
+  std::string keyPath = NextArg(in);
+  ApplyDefaultRoot(rootName, keyPath);
+  std::string valueName = NextArg(in);
+  result = NextArg(in);
+
+  HKEY root = RegistryRoot(rootName);
+  if (!root) {
+    in.errorCode = 13;
+    return;
+  }
+  if (keyPath.empty()) {
+    in.errorCode = 11;
+    return;
+  }
+
+  HKEY raw = nullptr;
+  in.okFlag = RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, &raw) == ERROR_SUCCESS;
+  if (!in.okFlag) return;
+  UniqueHkey key(raw);
+
+  std::vector<BYTE> buffer(BufferSize(in));
+  DWORD type = REG_NONE;
+  DWORD size = static_cast<DWORD>(std::max<int32_t>(in.regBufferSize, 0));
+  in.okFlag = RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, buffer.data(),
+                               &size) == ERROR_SUCCESS;
+  if (!in.okFlag) return;
+  size = std::min<DWORD>(size, static_cast<DWORD>(buffer.size()));
+
+  switch (type) {
+    case REG_SZ: {
+      const char* chars = reinterpret_cast<const char*>(buffer.data());
+      result.assign(chars, std::find(chars, chars + size, '\0'));
+      break;
+    }
+    case REG_BINARY:
+      result.clear();
+      for (DWORD i = 0; i < size; ++i) {
+        if (i > 0) result.push_back(',');
+        AppendInt(result, buffer[i]);
+      }
+      break;
+    case REG_DWORD:
+      if (size >= sizeof(DWORD)) {
+        DWORD number = 0;
+        std::copy_n(buffer.data(), sizeof number, reinterpret_cast<BYTE*>(&number));
+        result = IntToText(static_cast<int32_t>(number));
+      }
+      break;
+    default:
+      break;  // the default text stays
+  }
+}
+
+}  // namespace cv::win
