@@ -31,8 +31,7 @@ void WriteIniEntry(Interp& in) {
   std::string key = NextParamRequired(in);
   std::string value = NextParam(in);
   if (in.errorCode != 0) return;
-  WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
-                             in.iniFileName.c_str());
+  WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), in.iniFileName.c_str());
 }
 
 }  // namespace
@@ -71,9 +70,8 @@ void IniReadFunction(Interp& in, std::string& result) {
     return;
   }
   std::array<char, kIniValueBuffer> buffer{};
-  DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(),
-                                     buffer.data(), static_cast<DWORD>(buffer.size()),
-                                     in.iniFileName.c_str());
+  DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), buffer.data(),
+                                     static_cast<DWORD>(buffer.size()), in.iniFileName.c_str());
   result.assign(buffer.data(), n);
 }
 

@@ -53,9 +53,8 @@ void WriteValue(Interp& in, HKEY root, const std::string& keyPath) {
   std::string text = NextParam(in);
 
   DWORD type = REG_NONE;
-  bool exists =
-      RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, nullptr, nullptr) ==
-      ERROR_SUCCESS;
+  bool exists = RegQueryValueExA(key.get(), valueName.c_str(), nullptr, &type, nullptr, nullptr) ==
+                ERROR_SUCCESS;
 
   if (!exists || type == REG_SZ) {
     in.okFlag = SetValue(key.get(), valueName, REG_SZ, text.c_str(), text.size() + 1);

@@ -19,8 +19,8 @@ namespace {
 // What the system reads for a key, or "<none>" when there is no such key.
 std::string ReadIni(const std::string& file, const std::string& section, const std::string& key) {
   char buffer[512] = {};
-  DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), "<none>", buffer,
-                                     sizeof buffer, file.c_str());
+  DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), "<none>", buffer, sizeof buffer,
+                                     file.c_str());
   return std::string(buffer, n);
 }
 
@@ -75,8 +75,8 @@ TEST_F(WinIni, WriteWithThePrefixActive) {
 }
 
 TEST_F(WinIni, OpenSwitchesTheFileAndEndsThePrefix) {
-  auto s = Run({"INIFILE OPEN," + other, "INIFILE WRITE,,Colour,blue",
-                "INIFILE WRITE,Window,Left,20"});
+  auto s =
+      Run({"INIFILE OPEN," + other, "INIFILE WRITE,,Colour,blue", "INIFILE WRITE,Window,Left,20"});
   EXPECT_EQ(s->in.errorCode, 0);
   EXPECT_EQ(s->in.iniFileName, other);
   EXPECT_FALSE(s->in.iniPrefixActive);
@@ -166,8 +166,8 @@ TEST_F(WinIni, ValuesAreCutAt255Characters) {
 
 TEST_F(WinIni, WriteThenReadBackInOneScript) {
   auto s = Run({"INIFILE WRITE,Box,Text,Hello there", "%A = @INIREAD(Box,Text,)",
-                "INIFILE OPEN," + other, "INIFILE WRITE,Box,Text,Second", "%B = @INIREAD(Box,Text,)",
-                "%C = @INIREAD(Box,Missing,dflt)"});
+                "INIFILE OPEN," + other, "INIFILE WRITE,Box,Text,Second",
+                "%B = @INIREAD(Box,Text,)", "%C = @INIREAD(Box,Missing,dflt)"});
   EXPECT_EQ(s->in.errorCode, 0);
   EXPECT_EQ(s->Var('A'), "Hello there");
   EXPECT_EQ(s->Var('B'), "Second");

@@ -76,8 +76,8 @@ void StoreString(const std::string& key, const std::string& name, const std::str
 }
 
 std::string UniqueName() {
-  return "T" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(GetTickCount()) +
-         "_" + std::to_string(reinterpret_cast<uintptr_t>(&UniqueName) & 0xFFFF);
+  return "T" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(GetTickCount()) + "_" +
+         std::to_string(reinterpret_cast<uintptr_t>(&UniqueName) & 0xFFFF);
 }
 
 class WinRegistry : public ::testing::Test {
@@ -133,8 +133,8 @@ TEST_F(WinRegistry, NewValueIsWrittenAsStringAndMissingKeysAreCreated) {
 }
 
 TEST_F(WinRegistry, NumbersAndEmptyNamesStayStrings) {
-  auto s = Run({"REGISTRY WRITE,CURUSER," + base + ",Count,5", "REGISTRY WRITE,CURUSER," + base +
-                                                                   ",,default text",
+  auto s = Run({"REGISTRY WRITE,CURUSER," + base + ",Count,5",
+                "REGISTRY WRITE,CURUSER," + base + ",,default text",
                 "REGISTRY WRITE,CURUSER," + base + ",Empty"});
   EXPECT_EQ(s->in.errorCode, 0);
   StoredValue count = Stored("Count");
@@ -184,7 +184,7 @@ TEST_F(WinRegistry, DwordWithTextIsError13AndUnchanged) {
   EXPECT_EQ(AsDword(v), 7u);
 }
 
-TEST_F(WinRegistry, ExistingBinaryTakesOneByteperParameter) {
+TEST_F(WinRegistry, ExistingBinaryTakesOneBytePerParameter) {
   StoreBinary(base, "Three", {9});
   StoreBinary(base, "Empty", {9, 9});
   StoreBinary(base, "Stop", {9});
@@ -275,9 +275,9 @@ TEST_F(WinRegistry, RootNamesByPosition) {
   EXPECT_EQ(RegistryRoot("user"), HKEY_USERS);  // first found at position 8
   EXPECT_EQ(RegistryRoot("LOCAL"), HKEY_LOCAL_MACHINE);
   EXPECT_EQ(RegistryRoot("stats"), HKEY_DYN_DATA);
-  EXPECT_EQ(RegistryRoot("T"), nullptr);        // first found at position 4
+  EXPECT_EQ(RegistryRoot("T"), nullptr);              // first found at position 4
   EXPECT_EQ(RegistryRoot("USERSLOCAL"), HKEY_USERS);  // also found at position 8
-  EXPECT_EQ(RegistryRoot("ERS"), nullptr);             // first found at position 10
+  EXPECT_EQ(RegistryRoot("ERS"), nullptr);            // first found at position 10
   EXPECT_EQ(RegistryRoot("HKCU"), nullptr);
   EXPECT_EQ(RegistryRoot(""), nullptr);
   EXPECT_EQ(RegistryRoot("DEFAULT"), nullptr);
@@ -372,8 +372,8 @@ TEST_F(WinRegistry, RegReadErrors) {
   auto emptyKey = Run({"%A = @REGREAD(CURUSER,,X,dflt)"});
   EXPECT_EQ(emptyKey->in.errorCode, 11);
   // The error trap sees the number.
-  auto trapped = Run({"OPTION ERRORTRAP,Trap", "%A = @REGREAD(CURUSER,,X,dflt)", "STOP",
-                      ":Trap", "%B = @ERROR(E)", "STOP"});
+  auto trapped = Run({"OPTION ERRORTRAP,Trap", "%A = @REGREAD(CURUSER,,X,dflt)", "STOP", ":Trap",
+                      "%B = @ERROR(E)", "STOP"});
   EXPECT_EQ(trapped->in.errorCode, 0);
   EXPECT_EQ(trapped->Var('B'), "11");
 }
