@@ -8,7 +8,9 @@
 
 #include "interp/Scanner.h"
 #include "win/DesktopRules.h"
+#include "win/FileList.h"
 #include "win/IniFiles.h"
+#include "win/ListOps.h"
 
 // windows.h maps WinHelp to WinHelpA, which would rename the command's table row.
 #undef WinHelp
@@ -79,6 +81,10 @@ void InstallDesktopCommands(Interp& in) {
   // REGISTRY and INIFILE, with their functions @REGREAD and @INIREAD.
   InstallRegistryIniCommands(in);
   InstallRegistryIniFunctions(in);
+  // LIST FILELIST and @FILE.
+  InstallFileListing(in);
+  // LIST REGKEYS, REGVALS, COPY, PASTE and WINLIST.
+  InstallListOperations(in);
 }
 
 }  // namespace cv::win
