@@ -54,6 +54,14 @@ struct KernelTraits {
 };
 using UniqueKernelHandle = UniqueHandle<KernelTraits>;
 
+// Directory searches (FindFirstFile) end with FindClose.
+struct FindTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static void Close(Handle h) noexcept { FindClose(h); }
+};
+using UniqueFind = UniqueHandle<FindTraits>;
+
 // The screen's device context for the life of a scope.
 class ScreenDc {
  public:
