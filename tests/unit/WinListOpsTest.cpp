@@ -354,6 +354,15 @@ TEST(WinListWindows, EntriesHaveTheFieldsOfTheLettersInOrder) {
   }
 }
 
+BOOL CALLBACK CollectHandle(HWND h, LPARAM p) {
+  try {
+    reinterpret_cast<std::vector<std::string>*>(p)->push_back("%" + HandleText(h));
+  } catch (...) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The handles of the windows of this process among the "%" entries, in their order.
 std::vector<std::string> OwnHandles(const std::vector<std::string>& entries) {
   std::vector<std::string> own;
@@ -375,12 +384,7 @@ TEST(WinListWindows, OneItemPerTopLevelWindowInEnumerationOrder) {
   auto s = RunLines({"LIST 1,CREATE", "LIST 1,WINLIST,I"});
   std::vector<std::string> items = Items(*s);
   std::vector<std::string> expected;
-  EnumWindows(
-      [](HWND h, LPARAM p) -> BOOL {
-        reinterpret_cast<std::vector<std::string>*>(p)->push_back("%" + HandleText(h));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&expected));
+  EnumWindows(CollectHandle, reinterpret_cast<LPARAM>(&expected));
   // Other test processes may open and close windows meanwhile; this process's own
   // windows come in the same order in both enumerations.
   std::vector<std::string> own = OwnHandles(items);
