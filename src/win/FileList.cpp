@@ -72,9 +72,15 @@ std::string ShortcutText(Interp& in, const std::string& fileName) {
   char path[MAX_PATH] = {};
   WIN32_FIND_DATAA data{};
   if (FAILED(link.p->GetPath(path, MAX_PATH - 1, &data, SLGP_SHORTPATH))) return {};
+  // Wine's link object ignores the short-path flag; the system's own conversion gives the
+  // same short form on Windows and is kept only when it succeeds.
+  char shortPath[MAX_PATH] = {};
+  const DWORD shortLength = GetShortPathNameA(path, shortPath, MAX_PATH);
+  const std::string target =
+      shortLength > 0 && shortLength < MAX_PATH ? std::string(shortPath, shortLength) : path;
   char description[MAX_PATH] = {};
   if (FAILED(link.p->GetDescription(description, MAX_PATH - 1))) return {};
-  return std::string(path) + "|" + description;
+  return target + "|" + description;
 }
 
 std::string EntryFor(Interp& in, const std::string& prefix, const WIN32_FIND_DATAA& data,

@@ -347,6 +347,19 @@ TEST_F(WinFileList, FileFunctionReadsTheShortcut) {
   if (s->in.comInitialized) CoUninitialize();
 }
 
+TEST_F(WinFileList, LinkFieldGivesTheShortFormOfALongTargetName) {
+  ASSERT_TRUE(CreateDirectoryA(P("LongerDirectoryName").c_str(), nullptr));
+  WriteTestFile(P("LongerDirectoryName\\a target with a long name.text"), "long");
+  MakeShortcut(P("sub2\\long.lnk"), P("LongerDirectoryName\\a target with a long name.text"),
+               "long one");
+  const std::string target = ShortName(P("LongerDirectoryName\\a target with a long name.text"));
+  ASSERT_FALSE(target.empty());
+  ASSERT_EQ(target.find("long name"), std::string::npos) << target;
+  auto s = Run({"LIST 1,CREATE", "LIST 1,FILELIST," + base + "\\sub2,L"});
+  EXPECT_EQ(ListItems(s->in, 1), Items({P("sub2\\long.lnk") + "|" + target + "|long one"}));
+  if (s->in.comInitialized) CoUninitialize();
+}
+
 }  // namespace
 
 #endif  // _WIN32
