@@ -54,10 +54,27 @@ void RegistryNames(Interp& in, ListTarget& list, bool keys) {
 void RegKeysOperation(Interp& in, ListTarget& list) { RegistryNames(in, list, true); }
 void RegValsOperation(Interp& in, ListTarget& list) { RegistryNames(in, list, false); }
 
-// Closes the clipboard at the end of a scope.
+BOOL CALLBACK FindApplicationWindow(HWND hwnd, LPARAM found) {
+  char name[32];
+  if (GetClassNameA(hwnd, name, sizeof name) > 0 && lstrcmpA(name, "CorvaneApplication") == 0) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The clipboard's owner: the runtime's own window on this thread.  Without an owner,
+// EmptyClipboard leaves the clipboard ownerless and Windows may refuse the data.
+HWND ClipboardOwner() noexcept {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindApplicationWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Opens the clipboard for the scope and closes it at its end.
 class ClipboardScope {
  public:
-  ClipboardScope() noexcept : open_(OpenClipboard(nullptr) != FALSE) {}
+  ClipboardScope() noexcept : open_(OpenClipboard(ClipboardOwner()) != FALSE) {}
   ~ClipboardScope() {
     if (open_) CloseClipboard();
   }
