@@ -360,6 +360,27 @@ TEST_F(WinFileList, LinkFieldGivesTheShortFormOfALongTargetName) {
   if (s->in.comInitialized) CoUninitialize();
 }
 
+TEST_F(WinFileList, FileFunctionLooksOnlyAtTheFirstEntryFound) {
+  // "b*" finds the file b.txt and the directory box.txt; which comes first is the file
+  // system's order, read here with the same search.
+  WIN32_FIND_DATAA data{};
+  cv::win::UniqueFind find(FindFirstFileA(P("b*").c_str(), &data));
+  ASSERT_TRUE(find);
+  while (std::string(data.cFileName) == "." || std::string(data.cFileName) == "..")
+    ASSERT_TRUE(FindNextFileA(find.get(), &data));
+  const std::string first = data.cFileName;
+  ASSERT_TRUE(first == "b.txt" || first == "box.txt") << first;
+  auto s = Run({"%A = @FILE(" + base + "\\b*,D)", "%B = @FILE(" + base + "\\b*,A)",
+                "%C = @FILE(" + base + "\\b*)"});
+  if (first == "b.txt")
+    EXPECT_EQ(s->Var('A'), "");  // the directory after it is not looked at
+  else
+    EXPECT_EQ(s->Var('A'), P("box.txt"));
+  // Without D the directory is not found by the search, so the file is the first entry.
+  EXPECT_EQ(s->Var('B'), P("b.txt"));
+  EXPECT_EQ(s->Var('C'), P("b.txt"));
+}
+
 }  // namespace
 
 #endif  // _WIN32
