@@ -37,9 +37,7 @@ run pack build/native/cvpack build "$script" -o "$app" --runtime build/win64/CVR
 echo "demo: packed $script into ${app#"$root"/} ($(stat -c %s "$app") bytes)"
 
 . scripts/lib/wine.sh
-trap wine_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+wine_stop_on_exit
 wine_env
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
 
@@ -68,9 +66,21 @@ done
 [ -n "$pid" ] || { cat "$log"; echo "demo: the program did not start"; exit 1; }
 
 n=0
+misses=0
 while kill -0 "$launcher" 2>/dev/null; do
-  # The next box of the program, if it shows one within a few seconds.
-  box=$(wine64 "$cvdrive" -p "$pid" -t 4000 box Corvane </dev/null 2>/dev/null) || break
+  # The next box of the program; a loaded machine may take a while to show it, so keep
+  # looking while the program runs (for a minute at most without any box).
+  if ! box=$(wine64 "$cvdrive" -p "$pid" -t 3000 box Corvane </dev/null 2>>"$demo/driver.log"); then
+    misses=$((misses + 1))
+    wine64 "$cvdrive" windows </dev/null >>"$demo/driver.log" 2>&1
+    if [ $misses -ge 20 ]; then
+      echo "demo: no box appeared for a minute; ending the program"
+      wine64 "$cvdrive" kill "$pid" </dev/null >/dev/null 2>&1
+      break
+    fi
+    continue
+  fi
+  misses=0
   n=$((n + 1))
   echo "  box $n:"
   sed -n 's/^text /    | /p' <<<"$box"

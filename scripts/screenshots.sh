@@ -28,13 +28,7 @@ fi
 winpath() { printf 'Z:%s' "$(realpath -m "$1" | tr / '\\')"; }
 
 . scripts/lib/wine.sh
-trap wine_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-wine_env
-wine_start_xvfb || exit 1
-wine_prepare_prefix || exit 1
-wine_start_server || exit 1
+wine_session || exit 1
 
 work=$build/screenshots
 rm -rf "$work"

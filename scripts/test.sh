@@ -157,9 +157,7 @@ fi
 if build_preset win64; then
   # shellcheck source=lib/wine.sh
   . scripts/lib/wine.sh
-  trap wine_stop EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  wine_stop_on_exit
   wine_env
   had_prefix=0
   [ -f "$WINEPREFIX/.corvane-ready" ] && had_prefix=1

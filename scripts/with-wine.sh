@@ -9,11 +9,5 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 . "$(dirname "$0")/lib/wine.sh"
-trap wine_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-wine_env
-wine_start_xvfb || exit 1
-wine_prepare_prefix || exit 1
-wine_start_server || exit 1
+wine_session || exit 1
 "$@"

@@ -5,6 +5,9 @@
 #   wine_start_server    starts a persistent wineserver and warms it up
 #   wine_stop            stops this prefix's wineserver and our Xvfb, restores LC_ALL
 #                        (safe to call twice)
+#   wine_stop_on_exit    arranges for wine_stop when the calling script ends or is stopped
+#   wine_session         all of the above for one script: environment, display, prefix,
+#                        server, and wine_stop at its end
 # Set CORVANE_WINEPREFIX to use another prefix (default: build/win64/wineprefix).
 # Daemons started here get their output sent to files: never start them inside $(...)
 # or a pipe, whose reader would wait for them.
@@ -101,4 +104,18 @@ wine_stop() {
     fi
     unset _wine_saved_lc_all
   fi
+}
+
+wine_stop_on_exit() {
+  trap wine_stop EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+wine_session() {
+  wine_stop_on_exit
+  wine_env
+  wine_start_xvfb || return 1
+  wine_prepare_prefix || return 1
+  wine_start_server || return 1
 }

@@ -57,9 +57,7 @@ export CORVANE_WINEPREFIX=$prefix
 wine_lib=$(dirname "$0")/../../scripts/lib/wine.sh
 # shellcheck source=scripts/lib/wine.sh
 . "$wine_lib"
-trap wine_stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+wine_stop_on_exit
 wine_env
 [ "$WINEPREFIX" = "$prefix" ] || { echo "exitwin: prefix is $WINEPREFIX" >&2; exit 1; }
 wine_start_xvfb || exit 1
