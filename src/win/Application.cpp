@@ -6,8 +6,6 @@
 namespace cv::win {
 namespace {
 
-constexpr const char* kApplicationClass = "CorvaneApplication";
-
 LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:

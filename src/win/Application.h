@@ -13,6 +13,9 @@
 
 namespace cv::win {
 
+// The window class of the application's own window.
+inline constexpr const char* kApplicationClass = "CorvaneApplication";
+
 class Application {
  public:
   // iconResource: the program's icon in the module's resources (0 for none).

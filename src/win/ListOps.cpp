@@ -12,6 +12,7 @@
 #include "commands/ListTarget.h"
 #include "commands/Lists.h"
 #include "interp/Scanner.h"
+#include "win/Application.h"
 #include "win/Handles.h"
 #include "win/Registry.h"
 
@@ -56,7 +57,7 @@ void RegValsOperation(Interp& in, ListTarget& list) { RegistryNames(in, list, fa
 
 BOOL CALLBACK FindApplicationWindow(HWND hwnd, LPARAM found) {
   char name[32];
-  if (GetClassNameA(hwnd, name, sizeof name) > 0 && lstrcmpA(name, "CorvaneApplication") == 0) {
+  if (GetClassNameA(hwnd, name, sizeof name) > 0 && lstrcmpA(name, kApplicationClass) == 0) {
     *reinterpret_cast<HWND*>(found) = hwnd;
     return FALSE;
   }
