@@ -57,16 +57,6 @@ static_assert(kListOperations.find("WINLIST") + 1 == kWinList);
 
 constexpr size_t kLoadTextMax = 1023;
 
-bool IsIdentifier(std::string_view text) {
-  if (text.empty()) return false;
-  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-  if (!letter(text[0])) return false;
-  for (char c : text.substr(1)) {
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
-  }
-  return true;
-}
-
 // The desktop operations: the Windows layer's handler, or the end of the run.
 void DesktopOperation(Interp& in, ListTarget& list, ListOp op, const char* name) {
   ListOperationHandler handler = in.listOperations[static_cast<size_t>(op)];

@@ -1,4 +1,4 @@
-// Status functions (@OK, @ERROR, @EVENT, @RETCODE) and the boxes that ask the user
+// Status functions (@OK, @ERROR, @EVENT, @RETCODE, @CLICK) and the boxes that ask the user
 // (@ASK, @QUERY, @MSGBOX, @INPUT).
 #include "functions/Evaluate.h"
 #include "interp/Scanner.h"
@@ -20,6 +20,28 @@ void Event(Interp& in, std::string& r) {
 void RetCode(Interp& in, std::string& r) {
   NextArgView(in);
   AppendInt(r, in.retCode);
+}
+
+// @CLICK(letters, ...): the last click on a clickable image of the dialog.
+void Click(Interp& in, std::string& r) {
+  std::string letters = UpperAscii(NextArgOrDefault(in, "XY"));
+  for (char letter : letters) {
+    switch (letter) {
+      case 'B': AppendField(in, r, in.clickButton); break;
+      case 'X': AppendField(in, r, IntToText(in.clickX)); break;
+      case 'Y': AppendField(in, r, IntToText(in.clickY)); break;
+      case 'R': {
+        int32_t top = NextArgInt(in);
+        int32_t left = NextArgInt(in);
+        int32_t bottom = NextArgInt(in);
+        int32_t right = NextArgInt(in);
+        if (left <= in.clickX && in.clickX <= right && top <= in.clickY && in.clickY <= bottom)
+          AppendField(in, r, "1");
+        break;
+      }
+      default: break;
+    }
+  }
 }
 
 void Error(Interp& in, std::string& r) {
@@ -78,6 +100,7 @@ void InstallStatusFunctions(Interp& in) {
   set(Fn::Event, Event);
   set(Fn::RetCode, RetCode);
   set(Fn::Error, Error);
+  set(Fn::Click, Click);
 }
 
 void InstallBoxFunctions(Interp& in) {

@@ -89,7 +89,7 @@ void Terminate(Runtime& rt) {
   if (rt.terminated) return;
   rt.terminated = true;
   Interp& in = rt.in;
-  if (in.dialogActive) rt.host.CloseDialog(in);
+  rt.host.CloseDialog(in);  // if there is one
   FreeScriptResources(in);
   if (in.comInitialized) {
     CoUninitialize();

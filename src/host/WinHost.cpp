@@ -3,9 +3,29 @@
 
 #include <vector>
 
+#include "dialogs/DlgForm.h"
 #include "win/InputDialog.h"
 
 namespace cv::host {
+
+HWND WinHost::OwnerWindow() const {
+  HWND dialog = dialogs::DialogWindow();
+  return dialog ? dialog : app_.Window();
+}
+
+void WinHost::CloseDialog(Interp& in) { dialogs::CloseDialogAtEnd(in); }
+
+void WinHost::RestoreDefaultPointer() {
+  if (dialogs::TDlgForm* form = dialogs::ActiveForm()) form->SetWaitCursor(false);
+}
+
+bool WinHost::AssignElement(Interp&, const std::string& name, const std::string& value) {
+  return dialogs::AssignElement(name, value);
+}
+
+ListTarget* WinHost::DialogList(Interp&, const std::string& name) {
+  return dialogs::DialogList(name);
+}
 
 void WinHost::Sleep(int32_t milliseconds) {
   ::Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);

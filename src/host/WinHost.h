@@ -24,12 +24,16 @@ class WinHost final : public Host {
   // Sorted lists in the user locale's order, without regard to case.
   int CompareText(std::string_view a, std::string_view b) override;
 
-  // The owner of modal boxes and prompts: the script's dialog window while it exists,
-  // otherwise the application window.  (No dialog layer yet: always the application.)
-  HWND OwnerWindow() const { return app_.Window(); }
+  void RestoreDefaultPointer() override;
+  bool AssignElement(Interp&, const std::string& name, const std::string& value) override;
+  ListTarget* DialogList(Interp&, const std::string& name) override;
 
-  // Closes and frees the script's dialog at the end of the run (the dialog layer's).
-  void CloseDialog(Interp&) {}
+  // The owner of modal boxes and prompts: the script's dialog window while it exists,
+  // otherwise the application window.
+  HWND OwnerWindow() const;
+
+  // Closes and frees the script's dialog at the end of the run.
+  void CloseDialog(Interp& in);
 
  private:
   win::Application& app_;  // not owned

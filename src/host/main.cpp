@@ -5,6 +5,7 @@
 #include "host/Runtime.h"
 #include "host/ScriptStart.h"
 #include "host/WinHost.h"
+#include "dialogs/DlgForm.h"
 #include "interp/Interp.h"
 #include "win/Application.h"
 #include "win/DesktopCommands.h"
@@ -17,6 +18,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
   cv::win::InstallDesktopCommands(in);
+  cv::dialogs::InstallDialogs(in, app);
   in.decimalSeparator = cv::host::LocaleDecimalSeparator();
 
   cv::host::Runtime runtime{app, host, in};

@@ -95,6 +95,11 @@ struct Interp {
   std::string pendingEvent;
   std::string scriptTitle;
   bool dialogActive = false;
+  // The last click on a clickable image of the dialog: "LEFT", "RIGHT" or "CENTER" and
+  // the point inside the image (empty and 0 before the first).
+  std::string clickButton;
+  int32_t clickX = 0;
+  int32_t clickY = 0;
 
   // Blocks and traps
   int32_t repeatDepth = 0;

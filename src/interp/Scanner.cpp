@@ -185,6 +185,16 @@ int32_t TextToInt(std::string_view text) {
   return static_cast<int32_t>(v);
 }
 
+bool IsIdentifier(std::string_view text) {
+  if (text.empty()) return false;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!letter(text[0])) return false;
+  for (char c : text.substr(1)) {
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
 int32_t KeywordIndex(Interp& in, std::string_view word, std::string_view table) {
   if (word.empty()) {
     in.errorCode = 2;

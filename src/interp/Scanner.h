@@ -48,6 +48,10 @@ void UpperAsciiInPlace(std::string& text);
 inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// A letter (A..Z, a..z) or "_", then letters, digits or "_": the form of names of
+// dialog elements.
+bool IsIdentifier(std::string_view text);
+
 // Decimal text of a 32-bit integer, written without detours.
 void AppendInt(std::string& out, int32_t value);
 std::string IntToText(int32_t value);

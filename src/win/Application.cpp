@@ -86,8 +86,12 @@ void Application::ReportEscapedExceptions() {
 }
 
 void Application::Dispatch(MSG& msg) {
-  TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  bool handled = false;
+  if (messageHook_) handled = Guarded<bool>(false, [&] { return messageHook_(msg); });
+  if (!handled) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
   ReportEscapedExceptions();
 }
 

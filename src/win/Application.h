@@ -40,6 +40,10 @@ class Application {
   void SetExceptionHandler(std::function<void()> handler) {
     exceptionHandler_ = std::move(handler);
   }
+  // A hook that sees every message the application's own loops take from the queue
+  // before it is dispatched; true means handled (it goes no further).
+  void SetMessageHook(std::function<bool(MSG&)> hook) { messageHook_ = std::move(hook); }
+
   // Hands every recorded escaped exception to the handler (never re-entered).
   void ReportEscapedExceptions();
 
@@ -60,6 +64,7 @@ class Application {
   UniqueIcon icon_;
   UniqueIcon smallIcon_;
   std::function<void()> exceptionHandler_;
+  std::function<bool(MSG&)> messageHook_;
   bool reporting_ = false;
   bool quitSeen_ = false;
 };

@@ -43,6 +43,37 @@ TEST(OkFunction, ReadsOkFlagWithoutChangingIt) {
   EXPECT_EQ(s.Var('A'), "1");
 }
 
+TEST(ClickFunction, ReportsTheLastImageClickByLetter) {
+  struct Case {
+    const char* line;
+    const char* button;
+    int32_t x, y;
+    const char* value;
+  };
+  const std::vector<Case> cases = {
+      {"@CLICK()", "", 0, 0, "0|0"},
+      {"@CLICK(B)", "RIGHT", 12, 30, "RIGHT"},
+      {"@CLICK(bxy)", "LEFT", 12, 30, "LEFT|12|30"},
+      {"@CLICK(YX)", "LEFT", 12, 30, "30|12"},
+      {"@CLICK(RX,0,0,10,10)", "LEFT", 5, 5, "1|5"},
+      // Top, left, bottom, right: the point (x 20..80, y 10..50), edges included.
+      {"@CLICK(R,10,20,50,80)", "LEFT", 20, 50, "1"},
+      {"@CLICK(R,10,20,50,80)", "LEFT", 81, 30, ""},
+      {"@CLICK(R,10,20,50,80)", "LEFT", 30, 9, ""},
+      {"@CLICK(RR,0,0,9,9,10,10,20,20)", "LEFT", 10, 10, "1"},
+      {"@CLICK(QZ)", "LEFT", 1, 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Script s;
+    s.in.clickButton = c.button;
+    s.in.clickX = c.x;
+    s.in.clickY = c.y;
+    EXPECT_EQ(s.Param(c.line), c.value);
+    EXPECT_EQ(s.in.errorCode, 0);
+  }
+}
+
 TEST(EventFunction, TakesThePendingEventOnce) {
   struct Case {
     const char* line;

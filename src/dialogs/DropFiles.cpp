@@ -1,0 +1,8 @@
+// Placeholder until LIST DROPFILES is built.
+#include "dialogs/DlgForm.h"
+
+namespace cv::dialogs {
+
+void InstallDropFiles(Interp&) {}
+
+}  // namespace cv::dialogs

@@ -1,0 +1,106 @@
+// Building one element definition: the type word picks the builder; the geometry, the
+// option reading and the definitions that make no control (STYLE, DLGTYPE, POPUP).
+#include "dialogs/Elements.h"
+
+#include <stdexcept>
+
+namespace cv::dialogs {
+namespace {
+
+// DLGTYPE(option;...): every field, empty ones included, is an option of the window.
+void BuildDlgType(ElementBuild& b) {
+  while (b.fields.More()) {
+    switch (TablePosition(kDlgTypeOptions, UpperAscii(b.fields.Raw()))) {
+      case kDragDrop: b.form.acceptDrops = true; break;
+      case kNoSys: b.form.RemoveSystemMenu(); break;
+      case kNoMin: b.form.RemoveMinimiseBox(); break;
+      case kOnTop: b.in.stayOnTop = true; break;
+      case kSavePos: b.form.savePosition = true; break;
+      case kSmallCap: b.form.UseSmallCaption(); break;
+      default: b.in.errorCode = 14; break;
+    }
+  }
+}
+
+// POPUP(item|item|...): the whole field text, split at "|".
+void BuildPopup(ElementBuild& b) { b.form.SetPopupMenu(SplitItems(b.fields.Rest())); }
+
+bool TakesFocus(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::Button:
+    case ElementKind::TaskIcon:
+    case ElementKind::Edit:
+    case ElementKind::Check:
+    case ElementKind::Radio:
+    case ElementKind::List:
+    case ElementKind::Combo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void BuildElement(TDlgForm& form, const std::string& definition) {
+  Definition d = SplitDefinition(definition);
+  FieldReader fields(std::move(d.fields));
+  ElementBuild b{form, form.interp(), fields};
+  switch (TablePosition(kElementTypes, UpperAscii(d.type))) {
+    case kStyleType: ReadStyles(fields, form.Styles(), b.in.errorCode); break;
+    case kButtonType: BuildButton(b); break;
+    case kEditType: BuildEdit(b); break;
+    case kTextType: BuildText(b); break;
+    case kDlgType: BuildDlgType(b); break;
+    case kCheckType: BuildCheck(b); break;
+    case kProgressType: BuildProgress(b); break;
+    case kStatusType: BuildStatus(b); break;
+    case kListType: BuildList(b); break;
+    case kBitmapType: BuildBitmap(b); break;
+    case kPopupType: BuildPopup(b); break;
+    case kRadioType: BuildRadio(b); break;
+    case kComboType: BuildCombo(b); break;
+    case kTaskIconType: BuildTaskIcon(b); break;
+    default: b.in.errorCode = 14; break;
+  }
+}
+
+int32_t DefaultLineHeight(const TDlgForm& form) { return LineHeight(form.PixelsPerInch()); }
+
+bool ReadGeometry(ElementBuild& b, int32_t defaultWidth, int32_t defaultHeight, Geometry& g) {
+  std::string name = b.fields.Raw();
+  if (!IsIdentifier(name)) {
+    b.in.errorCode = 23;
+    name.clear();
+  } else if (b.form.Find(name)) {
+    b.in.errorCode = 21;
+    return false;
+  }
+  g.name = std::move(name);
+  g.top = b.form.Scale(b.fields.Numeric(10));
+  g.left = b.form.Scale(b.fields.Numeric(10));
+  g.width = b.form.Scale(b.fields.Numeric(defaultWidth));
+  g.height = b.form.Scale(b.fields.Numeric(defaultHeight));
+  return true;
+}
+
+win::UniqueHwnd CreateControl(TDlgForm& form, const char* className, const std::string& text,
+                              DWORD style, DWORD exStyle, const Geometry& g, int id) {
+  HWND control = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                 g.left, g.top, g.width, g.height, form.Window(),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 form.app().Instance(), nullptr);
+  if (!control) throw std::runtime_error(std::string("could not create a ") + className);
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(form.DefaultFont()), FALSE);
+  return win::UniqueHwnd(control);
+}
+
+DialogElement& AddElement(ElementBuild& b, std::unique_ptr<DialogElement> element,
+                          const Geometry& g) {
+  element->SetName(g.name);
+  DialogElement& e = b.form.Add(std::move(element));
+  if (!b.form.firstFocus && TakesFocus(e.Kind())) b.form.firstFocus = &e;
+  return e;
+}
+
+}  // namespace cv::dialogs

@@ -1,0 +1,73 @@
+// Building elements from their definitions: the context every builder gets, the
+// common geometry and option reading, and one builder per element kind (each in the
+// file of its kind).  ElementFactory.cpp picks the builder by the type word.
+#pragma once
+
+#include <string>
+
+#include "dialogs/DlgForm.h"
+
+namespace cv::dialogs {
+
+// What a builder works with: the form under construction and the definition's fields.
+struct ElementBuild {
+  TDlgForm& form;
+  Interp& in;
+  FieldReader& fields;
+};
+
+// Name and place of a control, in pixels of the client area (already scaled).
+struct Geometry {
+  std::string name;  // empty when the name broke the identifier rule (error 23)
+  int32_t top = 10;
+  int32_t left = 10;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// Reads name; top [10]; left [10]; width; height.  A name that is no identifier is
+// error 23 (the element stays unnamed, the definition goes on); a name another element
+// has is error 21, and then false: the builder creates nothing and reads no further.
+bool ReadGeometry(ElementBuild& b, int32_t defaultWidth, int32_t defaultHeight, Geometry& g);
+
+// The default height of single-line elements on this screen, before scaling.
+int32_t DefaultLineHeight(const TDlgForm& form);
+
+// A child control of the form at the geometry, visible, with the dialog's font.
+win::UniqueHwnd CreateControl(TDlgForm& form, const char* className, const std::string& text,
+                              DWORD style, DWORD exStyle, const Geometry& g, int id);
+
+// Adds a built element to the form under its name and, for the kinds that take the
+// keyboard, makes it the first to get the focus if none is yet.
+DialogElement& AddElement(ElementBuild& b, std::unique_ptr<DialogElement> element,
+                          const Geometry& g);
+
+// Reads every remaining field as an option of TEXT, EDIT, CHECK, RADIO, LIST or COMBO:
+// a style name applies the style; otherwise option(UPPER-CASED WORD) says whether the
+// kind knows the word; neither is error 16.  Empty fields are skipped.
+template <class Option>
+void ReadOptions(ElementBuild& b, DialogElement& element, Option&& option) {
+  while (b.fields.More()) {
+    std::string field = b.fields.Raw();
+    if (field.empty()) continue;
+    if (const DialogStyle* style = b.form.Styles().Find(field)) {
+      element.ApplyStyle(*style);
+      continue;
+    }
+    if (!option(UpperAscii(field))) b.in.errorCode = 16;
+  }
+}
+
+void BuildBitmap(ElementBuild& b);
+void BuildText(ElementBuild& b);
+void BuildStatus(ElementBuild& b);
+void BuildProgress(ElementBuild& b);
+void BuildButton(ElementBuild& b);
+void BuildTaskIcon(ElementBuild& b);
+void BuildEdit(ElementBuild& b);
+void BuildCheck(ElementBuild& b);
+void BuildRadio(ElementBuild& b);
+void BuildList(ElementBuild& b);
+void BuildCombo(ElementBuild& b);
+
+}  // namespace cv::dialogs

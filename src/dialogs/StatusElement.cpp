@@ -1,0 +1,55 @@
+// STATUS(name;text;style): a status panel docked to the bottom edge over the whole
+// width, 18 pixels high, its text at the left in a lowered bevel.
+#include "dialogs/Elements.h"
+
+#include <commctrl.h>
+
+namespace cv::dialogs {
+namespace {
+
+constexpr int32_t kStatusHeight = 18;
+
+class StatusElement final : public DialogElement {
+ public:
+  explicit StatusElement(TDlgForm& form) : DialogElement(form, ElementKind::Status) {}
+
+  bool SetValue(const std::string& value) override {
+    SetWindowTextA(Window(), value.c_str());
+    return true;
+  }
+  bool Clear() override { return SetValue({}); }
+  void Focus() override {}
+  void Dock() override {
+    RECT client{};
+    GetClientRect(GetParent(Window()), &client);
+    int height = form().Scale(kStatusHeight);
+    SetWindowPos(Window(), nullptr, 0, client.bottom - height, client.right, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+};
+
+}  // namespace
+
+void BuildStatus(ElementBuild& b) {
+  Geometry g;
+  g.name = UpperAscii(b.fields.Raw());
+  if (!g.name.empty() && b.form.Find(g.name)) {
+    b.in.errorCode = 21;
+    return;
+  }
+  std::string text = b.fields.Raw();
+  std::string styleName = b.fields.Raw();
+  auto panel = std::make_unique<StatusElement>(b.form);
+  panel->Attach(CreateControl(b.form, STATUSCLASSNAMEA, text,
+                              CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, g,
+                              b.form.NextControlId()));
+  panel->Dock();
+  DialogElement& e = AddElement(b, std::move(panel), g);
+  if (styleName.empty()) return;
+  if (const DialogStyle* style = b.form.Styles().Find(styleName))
+    e.ApplyFont(*style);
+  else
+    b.in.errorCode = 16;
+}
+
+}  // namespace cv::dialogs
