@@ -34,6 +34,24 @@ window, see tests/e2e/driver/main.cpp):
   quit CLASS              closes the windows of that class and waits for their programs
   wait                    waits for the program to end; prints "exit CODE"
 
+Dialog windows (the output formats are in main.cpp; * needs the foreground window):
+
+  controls|window|focused CAPTION           prints the controls (hidden ones and those
+                          inside others too), the window's frame and state, or where
+                          the keyboard is
+  push CAPTION BUTTON     BM_CLICK on a button anywhere in the window (id or text)
+  clickat CAPTION X Y [left|right|middle]   * a mouse click at a client point
+  keys CAPTION KEY...     * key presses: tab, shift+tab, enter, escape, space, down, a...
+  choose CAPTION ID INDEX * clicks item INDEX of list box or combo box ID
+  focus CAPTION ID        * clicks control ID and waits until it has the keyboard
+  closebox CAPTION        the close box, without waiting for the window to go
+  menu ITEMINDEX          * chooses item ITEMINDEX of the open popup menu (keys)
+  tray CAPTION CLASS ID MOUSEMSG            posts a tray icon's callback message
+  move CAPTION X Y        moves the window on the screen
+  sysstate CAPTION minimize|maximize|restore
+  cursorat CAPTION X Y    * moves the pointer there, prints "cursor SHAPE"
+  drop CAPTION X Y FILE...                  drops files on the window as the shell does
+
 A driving directive's block is the output it must print, line by line and nothing
 else. In driving directives and blocks {work} and {cvrun} are the Windows paths of
 the work directory and the runtime. In blocks also: {pid} the started program's
@@ -58,7 +76,9 @@ import container  # noqa: E402
 
 PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "screenrect", "press", "click",
-           "type", "settext", "enter", "escape", "close", "gone", "quit"}
+           "type", "settext", "enter", "escape", "close", "gone", "quit",
+           "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
+           "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop"}
 TOOL_TIMEOUT = 60
 
 

@@ -35,11 +35,24 @@ struct Child {
   LONG style = 0;
 };
 
+// A control anywhere below a top-level window (the children of a radio group too).
+struct Control {
+  HWND hwnd = nullptr;
+  std::string className;
+  int id = 0;
+  int parentId = 0;  // the id of the control it is in; 0 for the window itself
+  int depth = 0;
+  RECT rect{};  // in the client coordinates of the top-level window
+  LONG style = 0;
+};
+
 // --- Windows.cpp: finding and reading windows -------------------------------------
 // The visible, enabled top-level window that matches; nullptr when none does now.
 HWND FindTarget(const Target& target);
 // Waits until FindTarget finds a window; nullptr after the timeout.
 HWND WaitForTarget(const Target& target);
+// The same, reporting on stderr when no window came (a command then returns 1).
+HWND WaitFor(const Options& o);
 // Waits until hwnd is destroyed or hidden; false after the timeout.
 bool WaitUntilGone(HWND hwnd, DWORD timeoutMs);
 // The text of any window, also of another process's controls (WM_GETTEXT).
@@ -52,6 +65,30 @@ HWND FindButton(HWND top, const std::string& which);
 // Text with CR LF, lone CR and lone LF all made into one "\n".
 std::string NormaliseLineBreaks(const std::string& text);
 bool IEquals(const std::string& a, const std::string& b);
+std::string WithoutAmpersands(const std::string& text);
+
+// --- DialogCommands.cpp: a dialog window's controls and frame -----------------------
+// Every control below top, hidden ones too, in Z order, each followed by its own.
+std::vector<Control> AllControls(HWND top);
+// The first control with that id (in the order of AllControls); nullptr if none.
+HWND FindControl(HWND top, int id);
+int Controls(const Options& o);
+int Window(const Options& o);
+int Focused(const Options& o);
+
+// --- Actions.cpp: acting on a dialog window without waiting for it to go ----------
+int Push(const Options& o);
+int ClickAtCommand(const Options& o);
+int Keys(const Options& o);
+int Choose(const Options& o);
+int Focus(const Options& o);
+int CloseBox(const Options& o);
+int Menu(const Options& o);
+int Tray(const Options& o);
+int Move(const Options& o);
+int SysState(const Options& o);
+int CursorAt(const Options& o);
+int Drop(const Options& o);
 
 // --- Commands.cpp: the window commands (see main.cpp for what each prints) ----------
 int Box(const Options& o);
@@ -84,5 +121,12 @@ bool TypeText(const std::string& text);
 void PressKey(WORD vk);
 // Moves the pointer to the centre of hwnd and clicks the left button.
 void ClickCentre(HWND hwnd);
+enum class MouseButton { Left, Right, Middle };
+// Moves the pointer to the screen point x y.
+void MoveMouse(LONG x, LONG y);
+// Moves the pointer to the screen point x y, presses and releases the button there.
+void ClickAt(LONG x, LONG y, MouseButton button);
+// Presses the keys in order, then releases them in reverse order ("shift+tab").
+void PressChord(const std::vector<WORD>& keys);
 
 }  // namespace drive

@@ -30,6 +30,15 @@ INPUT MouseEvent(DWORD flags, LONG dx = 0, LONG dy = 0) {
   return in;
 }
 
+// A move to the screen point x y (SendInput takes 0..65535 across the screen).
+INPUT MoveEvent(LONG x, LONG y) {
+  LONG cx = GetSystemMetrics(SM_CXSCREEN) - 1;
+  LONG cy = GetSystemMetrics(SM_CYSCREEN) - 1;
+  LONG dx = cx > 0 ? x * 65535 / cx : 0;
+  LONG dy = cy > 0 ? y * 65535 / cy : 0;
+  return MouseEvent(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
+}
+
 bool Send(std::vector<INPUT>& events) {
   if (events.empty()) return true;
   return SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT)) == events.size();
@@ -89,14 +98,26 @@ void PressKey(WORD vk) {
 void ClickCentre(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
-  LONG x = (r.left + r.right) / 2;
-  LONG y = (r.top + r.bottom) / 2;
-  LONG cx = GetSystemMetrics(SM_CXSCREEN) - 1;
-  LONG cy = GetSystemMetrics(SM_CYSCREEN) - 1;
-  LONG dx = cx > 0 ? x * 65535 / cx : 0;
-  LONG dy = cy > 0 ? y * 65535 / cy : 0;
-  std::vector<INPUT> events{MouseEvent(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy),
-                            MouseEvent(MOUSEEVENTF_LEFTDOWN), MouseEvent(MOUSEEVENTF_LEFTUP)};
+  ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, MouseButton::Left);
+}
+
+void MoveMouse(LONG x, LONG y) {
+  std::vector<INPUT> events{MoveEvent(x, y)};
+  Send(events);
+}
+
+void ClickAt(LONG x, LONG y, MouseButton button) {
+  DWORD down = MOUSEEVENTF_LEFTDOWN, up = MOUSEEVENTF_LEFTUP;
+  if (button == MouseButton::Right) down = MOUSEEVENTF_RIGHTDOWN, up = MOUSEEVENTF_RIGHTUP;
+  if (button == MouseButton::Middle) down = MOUSEEVENTF_MIDDLEDOWN, up = MOUSEEVENTF_MIDDLEUP;
+  std::vector<INPUT> events{MoveEvent(x, y), MouseEvent(down), MouseEvent(up)};
+  Send(events);
+}
+
+void PressChord(const std::vector<WORD>& keys) {
+  std::vector<INPUT> events;
+  for (WORD vk : keys) events.push_back(KeyEvent(vk, false));
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) events.push_back(KeyEvent(*it, true));
   Send(events);
 }
 

@@ -57,6 +57,8 @@ BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
+}  // namespace
+
 std::string WithoutAmpersands(const std::string& text) {
   std::string out;
   for (char ch : text) {
@@ -65,7 +67,15 @@ std::string WithoutAmpersands(const std::string& text) {
   return out;
 }
 
-}  // namespace
+HWND WaitFor(const Options& o) {
+  HWND hwnd = WaitForTarget(o.target);
+  if (!hwnd) {
+    Fail(Format("no visible window \"%s\"%s after %lu ms", o.target.caption.c_str(),
+                o.target.pid ? Format(" of process %lu", o.target.pid).c_str() : "",
+                o.target.timeoutMs));
+  }
+  return hwnd;
+}
 
 bool IEquals(const std::string& a, const std::string& b) {
   return a.size() == b.size() &&

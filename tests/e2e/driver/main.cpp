@@ -35,6 +35,75 @@
 //                          (a program that ours started in the background, such as a
 //                          help engine, would otherwise outlive the run)
 //
+// Dialog windows, read (recursively: the buttons of a radio group's own window and a
+// combo box's edit field too; hidden controls as well):
+//   controls CAPTION       one line per control in Z order (the order of creation, and
+//                          the Tab order), each control followed by those inside it:
+//                          "CLASS id ID in PARENTID at X Y size W H visible 0|1
+//                          enabled 0|1 font 0|1 text TEXT" (X Y in the window's client
+//                          pixels; PARENTID 0 for the window itself; font 1 when the
+//                          control has a font set with WM_SETFONT), then lines of its
+//                          kind, indented by two blanks:
+//                            Button: "button push|default|check|3state|radio|group|other
+//                              check N" (BM_GETCHECK)
+//                            Edit: "edit password C|#N|none multiline 0|1 readonly 0|1"
+//                            ListBox: "listbox count N selection I sorted 0|1", then
+//                              "item I TEXT" for each item
+//                            ComboBox: "combo simple|dropdown|dropdownlist count N
+//                              selection I sorted 0|1 dropped 0|1", then "item I TEXT"
+//                              (its text is the edit field's, or the chosen item's)
+//                            Static: "static left|center|right|icon|bitmap|other
+//                              nowrap 0|1 notify 0|1"
+//                            msctls_progress32: "progress POS range LOW HIGH"
+//                            msctls_statusbar32: "status parts N" (its text is part 0)
+//   window CAPTION         one fact a line: "client W H", "outer W H", "at X Y",
+//                          "sysmenu 0|1", "minbox 0|1", "maxbox 0|1", "sizable 0|1",
+//                          "toolwindow 0|1", "topmost 0|1", "acceptfiles 0|1",
+//                          "state normal|minimized|maximized", "captionbar N" (the
+//                          system's caption height), "ppi N" (the screen's pixels an inch)
+//   focused CAPTION        where the keyboard is: "focus CLASS id ID in PARENTID", "focus
+//                          window", "focus none" or "focus elsewhere CLASS"
+//
+// Dialog windows, acted on; these do not wait for the window to go.  * marks the
+// ones that use the keyboard or the mouse and so need the foreground window:
+//   push CAPTION BUTTON    BM_CLICK on a visible, enabled button (id, or text without
+//                          "&"), in any container; waits (1 s at most) until handled
+//   clickat CAPTION X Y [left|right|middle]
+//                        * a mouse click at the window's client point X Y
+//   keys CAPTION KEY...  * presses keys in the window, one after the other: tab, enter,
+//                          escape, space, up, down, left, right, home, end, pageup,
+//                          pagedown, delete, insert, backspace, apps, f1..f24, a letter
+//                          or digit, or keys held together such as shift+tab, alt+f4
+//   choose CAPTION ID INDEX
+//                        * clicks item INDEX (from 0) of list box ID, scrolled into
+//                          view; for a combo box opens its list with a click on its
+//                          button and clicks the item; then waits for that selection
+//   focus CAPTION ID     * clicks the centre of control ID (a button is pushed by it)
+//                          and waits until the keyboard is there
+//   closebox CAPTION       the close box (WM_SYSCOMMAND SC_CLOSE), posted
+//   menu ITEMINDEX       * waits for an open popup menu (class #32768) of the program
+//                          and chooses item ITEMINDEX (from 0, separators not counted)
+//                          with Down presses and Enter; waits until it has closed
+//   tray CAPTION CLASS ID MOUSEMSG
+//                          posts WM_USER (ID, MOUSEMSG) to the window of class CLASS
+//                          inside the window (hidden ones too), else to a top-level or
+//                          message-only window of that class of the same process: a
+//                          tray icon's callback, e.g. MOUSEMSG 0x202 for a left click
+//   move CAPTION X Y       moves the window's top left corner to the screen point X Y
+//                          and waits until it is there
+//   sysstate CAPTION minimize|maximize|restore
+//                          WM_SYSCOMMAND, then waits until the window is in that state
+//   cursorat CAPTION X Y * moves the pointer to the client point X Y and prints the
+//                          cursor's shape: "cursor arrow|wait|cross|hand|ibeam|
+//                          appstarting|no|sizeall|help|other|hidden"
+//   drop CAPTION X Y FILE...
+//                          drops the files (Windows paths) at client point X Y as the
+//                          shell does: WM_DROPFILES to the window there that takes
+//                          files (WS_EX_ACCEPTFILES, it or a parent), the point in its
+//                          client pixels; the DROPFILES block is written into the
+//                          program's memory, since Wine does not carry it across
+//                          processes (each drop leaves its block there: a page)
+//
 // Process commands:
 //   launch CMDLINE         starts CMDLINE exactly as given, prints "pid N", waits for the
 //                          program to end and prints "exit CODE"; after the timeout
@@ -171,19 +240,28 @@ int Windows(const Options&) {
 
 using Handler = int (*)(const Options&);
 struct Command {
-  size_t words;  // including the command's name
+  size_t words;     // including the command's name
+  size_t maxWords;  // more words allowed; 0: exactly words
   Handler handler;
 };
 
+constexpr size_t kAny = 1000;
+
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"box", {2, Box}},           {"rect", {2, Rect}},         {"style", {2, Style}},
-      {"owner", {2, Owner}},       {"screenrect", {2, ScreenRect}},
-      {"press", {3, Press}},       {"click", {3, Click}},       {"type", {3, Type}},
-      {"settext", {3, SetText}},   {"enter", {2, Enter}},       {"escape", {2, Escape}},
-      {"close", {2, Close}},       {"gone", {2, Gone}},         {"quit", {2, Quit}},
-      {"launch", {2, Launch}},
-      {"kill", {2, Kill}},         {"windows", {1, Windows}},
+      {"box", {2, 0, Box}},           {"rect", {2, 0, Rect}},       {"style", {2, 0, Style}},
+      {"owner", {2, 0, Owner}},       {"screenrect", {2, 0, ScreenRect}},
+      {"press", {3, 0, Press}},       {"click", {3, 0, Click}},     {"type", {3, 0, Type}},
+      {"settext", {3, 0, SetText}},   {"enter", {2, 0, Enter}},     {"escape", {2, 0, Escape}},
+      {"close", {2, 0, Close}},       {"gone", {2, 0, Gone}},       {"quit", {2, 0, Quit}},
+      {"controls", {2, 0, Controls}}, {"window", {2, 0, Window}},   {"focused", {2, 0, Focused}},
+      {"push", {3, 0, Push}},         {"clickat", {4, 5, ClickAtCommand}},
+      {"keys", {3, kAny, Keys}},      {"choose", {4, 0, Choose}},   {"focus", {3, 0, Focus}},
+      {"closebox", {2, 0, CloseBox}}, {"menu", {2, 0, Menu}},       {"tray", {5, 0, Tray}},
+      {"move", {4, 0, Move}},         {"sysstate", {3, 0, SysState}},
+      {"cursorat", {4, 0, CursorAt}}, {"drop", {5, kAny, Drop}},
+      {"launch", {2, 0, Launch}},
+      {"kill", {2, 0, Kill}},         {"windows", {1, 0, Windows}},
   };
   return commands;
 }
@@ -216,8 +294,11 @@ int Usage() {
 
 int Run(Options& o) {
   auto it = Commands().find(o.args[0]);
-  if (it == Commands().end() || o.args.size() != it->second.words) return Usage();
-  if (it->second.words >= 2) o.target.caption = o.args[1];
+  if (it == Commands().end()) return Usage();
+  const Command& c = it->second;
+  size_t most = c.maxWords ? c.maxWords : c.words;
+  if (o.args.size() < c.words || o.args.size() > most) return Usage();
+  if (c.words >= 2 && c.handler != Menu) o.target.caption = o.args[1];
   return it->second.handler(o);
 }
 
