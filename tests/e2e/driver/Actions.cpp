@@ -242,15 +242,6 @@ BOOL CALLBACK FindPopupMenu(HWND hwnd, LPARAM param) {
   return FALSE;
 }
 
-// DeleteObject lives in gdi32, which this console program does not link.
-void DeleteBitmap(HBITMAP bitmap) {
-  if (!bitmap) return;
-  using DeleteObjectFn = BOOL(WINAPI*)(HGDIOBJ);
-  static auto deleteObject = reinterpret_cast<DeleteObjectFn>(reinterpret_cast<void (*)()>(
-      GetProcAddress(LoadLibraryA("gdi32.dll"), "DeleteObject")));
-  if (deleteObject) deleteObject(bitmap);
-}
-
 }  // namespace
 
 int Push(const Options& o) {
@@ -425,47 +416,6 @@ int SysState(const Options& o) {
     return command == SC_MINIMIZE ? iconic : command == SC_MAXIMIZE ? zoomed : !iconic && !zoomed;
   });
   return done ? 0 : Fail("the window's state did not change to " + want);
-}
-
-int CursorAt(const Options& o) {
-  long x = 0, y = 0;
-  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y)) return Fail("cursorat: X and Y must be numbers");
-  HWND top = FrontOrFail(o);
-  if (!top) return 1;
-  POINT p = ClientToScreenPoint(top, x, y);
-  MoveMouse(p.x - 1, p.y);  // a move onto the point itself, not just a jump there
-  Sleep(50);
-  MoveMouse(p.x, p.y);
-  Settle(top);
-  Sleep(150);
-  CURSORINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetCursorInfo(&info)) return Fail("GetCursorInfo failed");
-  static const struct {
-    LPCSTR id;
-    const char* name;
-  } shapes[] = {{IDC_ARROW, "arrow"}, {IDC_WAIT, "wait"},       {IDC_CROSS, "cross"},
-                {IDC_HAND, "hand"},   {IDC_IBEAM, "ibeam"},     {IDC_APPSTARTING, "appstarting"},
-                {IDC_NO, "no"},       {IDC_SIZEALL, "sizeall"}, {IDC_HELP, "help"}};
-  const char* name = info.flags & CURSOR_SHOWING ? "other" : "hidden";
-  // Each process has handles of its own for the system's cursors (so under Wine), so
-  // the cursor is also known by the resource it was loaded from.
-  WORD resource = 0;
-  ICONINFOEXA icon{};
-  icon.cbSize = sizeof icon;
-  if (info.hCursor && GetIconInfoExA(info.hCursor, &icon)) {
-    if (!icon.szResName[0]) resource = icon.wResID;
-    DeleteBitmap(icon.hbmMask);
-    DeleteBitmap(icon.hbmColor);
-  }
-  for (const auto& s : shapes) {
-    if (!info.hCursor) break;
-    if (info.hCursor == LoadCursorA(nullptr, s.id) || resource == LOWORD(reinterpret_cast<ULONG_PTR>(s.id))) {
-      name = s.name;
-    }
-  }
-  PrintLine(std::string("cursor ") + name);
-  return 0;
 }
 
 // The shell hands a drop to the window under the point that takes files (it or the

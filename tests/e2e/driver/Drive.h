@@ -87,7 +87,6 @@ int Menu(const Options& o);
 int Tray(const Options& o);
 int Move(const Options& o);
 int SysState(const Options& o);
-int CursorAt(const Options& o);
 int Drop(const Options& o);
 
 // --- Commands.cpp: the window commands (see main.cpp for what each prints) ----------
@@ -105,6 +104,9 @@ int Escape(const Options& o);
 int Close(const Options& o);
 int Gone(const Options& o);
 int Quit(const Options& o);
+
+// --- Cursor.cpp: the cursor's shape ------------------------------------------------
+int CursorAt(const Options& o);
 
 // --- main.cpp: output -------------------------------------------------------------
 // Reports why a command failed (on stderr) and returns its exit status, 1.

@@ -95,7 +95,9 @@
 //                          WM_SYSCOMMAND, then waits until the window is in that state
 //   cursorat CAPTION X Y * moves the pointer to the client point X Y and prints the
 //                          cursor's shape: "cursor arrow|wait|cross|hand|ibeam|
-//                          appstarting|no|sizeall|help|other|hidden"
+//                          appstarting|no|sizeall|help|other|hidden" (the program's
+//                          own handles of those shapes are learnt by a thread of the
+//                          driver's in it that calls LoadCursor: Win64 programs only)
 //   drop CAPTION X Y FILE...
 //                          drops the files (Windows paths) at client point X Y as the
 //                          shell does: WM_DROPFILES to the window there that takes
