@@ -52,7 +52,8 @@ Dialog windows (the output formats are in main.cpp; * needs the foreground windo
   cursorat CAPTION X Y    * moves the pointer there, prints "cursor SHAPE"
   drop CAPTION X Y FILE...                  drops files on the window as the shell does
 
-A driving directive's block is the output it must print, line by line and nothing
+Words are separated by blanks and grouped by quotes ("Check me"); a backslash is an
+ordinary character. A driving directive's block is the output it must print, line by line and nothing
 else. In driving directives and blocks {work} and {cvrun} are the Windows paths of
 the work directory and the runtime. In blocks also: {pid} the started program's
 process id, {*} any text, {NAME} takes the text there the first time and must match
@@ -125,6 +126,15 @@ def read_scenario(path):
                 if not line.startswith("#"):
                     steps.append(Step(number, line, None))
     return steps
+
+
+def split_words(text):
+    """A driving line's words: blanks separate them, quotes group them, and a backslash
+    is an ordinary character (Windows paths such as {work}\\a.txt stay whole)."""
+    lex = shlex.shlex(text, posix=True)
+    lex.whitespace_split = True
+    lex.escape = ""
+    return list(lex)
 
 
 def windows_path(path):
@@ -313,7 +323,7 @@ class Runner:
                 lines.append("start\t" + command_line)
             else:
                 lines.append("\t".join(self.expand(w, self.windows_names)
-                                       for w in shlex.split(step.text)))
+                                       for w in split_words(step.text)))
         path = self.path("steps.txt")
         with open(path, "wb") as f:
             f.write("".join(line + "\n" for line in lines).encode("latin-1"))
