@@ -13,7 +13,7 @@
 namespace drive {
 namespace {
 
-constexpr DWORD kPollMs = 20;
+constexpr DWORD kPollMs = 50;
 
 // Waits until the program has handled its input and waits for more (or 2 s have gone).
 void Settle(HWND hwnd) {
@@ -411,10 +411,20 @@ int SysState(const Options& o) {
   HWND top = WaitFor(o);
   if (!top) return 1;
   PostMessageA(top, WM_SYSCOMMAND, command, 0);
+  // Wine changes the state before it gives the window its new place and size: wait
+  // for the state, a client area (unless minimized) and a place that holds still.
+  RECT last{};
   bool done = Until(o.target.timeoutMs, [&] {
     bool iconic = IsIconic(top), zoomed = IsZoomed(top);
-    return command == SC_MINIMIZE ? iconic : command == SC_MAXIMIZE ? zoomed : !iconic && !zoomed;
+    bool state = command == SC_MINIMIZE ? iconic : command == SC_MAXIMIZE ? zoomed : !iconic && !zoomed;
+    RECT now, client;
+    GetWindowRect(top, &now);
+    GetClientRect(top, &client);
+    bool still = EqualRect(&now, &last);
+    last = now;
+    return state && still && (command == SC_MINIMIZE || (client.right > 0 && client.bottom > 0));
   });
+  Settle(top);
   return done ? 0 : Fail("the window's state did not change to " + want);
 }
 
