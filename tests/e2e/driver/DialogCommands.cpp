@@ -56,8 +56,19 @@ std::string ItemText(HWND hwnd, bool combo, int index) {
   return text;
 }
 
+// A text on one line: a line break (CR LF, CR or LF) as "\n", a tab as "\t".
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char ch : NormaliseLineBreaks(text)) {
+    if (ch == '\n') out += "\\n";
+    else if (ch == '\t') out += "\\t";
+    else out += ch;
+  }
+  return out;
+}
+
 void PrintItems(HWND hwnd, bool combo, int count) {
-  for (int i = 0; i < count; ++i) PrintLine(Format("  item %d ", i) + ItemText(hwnd, combo, i));
+  for (int i = 0; i < count; ++i) PrintLine(Format("  item %d ", i) + OneLine(ItemText(hwnd, combo, i)));
 }
 
 const char* ButtonKind(LONG style) {
@@ -163,11 +174,11 @@ int Controls(const Options& o) {
   if (!top) return 1;
   for (const Control& c : AllControls(top)) {
     const RECT& r = c.rect;
-    PrintLine(Format("%s id %d in %d at %ld %ld size %ld %ld visible %d enabled %d font %d text ",
+    PrintLine(Format("%s id %d in %d at %ld %ld size %ld %ld visible %d enabled %d text ",
                      c.className.c_str(), c.id, c.parentId, r.left, r.top, r.right - r.left,
                      r.bottom - r.top, IsWindowVisible(c.hwnd) ? 1 : 0,
-                     IsWindowEnabled(c.hwnd) ? 1 : 0, Ask(c.hwnd, WM_GETFONT) ? 1 : 0) +
-              WindowText(c.hwnd));
+                     IsWindowEnabled(c.hwnd) ? 1 : 0) +
+              OneLine(WindowText(c.hwnd)));
     PrintFacts(c);
   }
   return 0;

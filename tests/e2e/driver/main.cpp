@@ -40,10 +40,11 @@
 //   controls CAPTION       one line per control in Z order (the order of creation, and
 //                          the Tab order), each control followed by those inside it:
 //                          "CLASS id ID in PARENTID at X Y size W H visible 0|1
-//                          enabled 0|1 font 0|1 text TEXT" (X Y in the window's client
-//                          pixels; PARENTID 0 for the window itself; font 1 when the
-//                          control has a font set with WM_SETFONT), then lines of its
-//                          kind, indented by two blanks:
+//                          enabled 0|1 text TEXT" (X Y in the window's client pixels;
+//                          PARENTID 0 for the window itself; line breaks in TEXT shown
+//                          as "\n", tabs as "\t"), then lines of its kind, indented by
+//                          two blanks (no font: under Wine WM_GETFONT from another
+//                          process always answers 0):
 //                            Button: "button push|default|check|3state|radio|group|other
 //                              check N" (BM_GETCHECK)
 //                            Edit: "edit password C|#N|none multiline 0|1 readonly 0|1"
