@@ -363,6 +363,8 @@ int Menu(const Options& o) {
     return Fail(Format("no popup menu is open after %lu ms", o.target.timeoutMs));
   }
   HWND menu = search.found;
+  // The menu shows before its loop takes the keyboard: a key pressed at once is lost.
+  Sleep(200);
   for (long i = 0; i <= index; ++i) {
     PressChord({VK_DOWN});
     Sleep(30);
