@@ -1,8 +1,123 @@
-// Placeholder until @FILEDLG and @DIRDLG are built.
+// @FILEDLG and @DIRDLG: the file and folder choosers of the script's dialog.  Both are
+// modal and owned by the dialog window, so they need the dialog (error 22 without it).
+#include <string>
+#include <vector>
+
 #include "dialogs/DlgForm.h"
+#include "interp/Scanner.h"
+#include "win/Handles.h"
+
+#include <commdlg.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 namespace cv::dialogs {
+namespace {
 
-void InstallChooserFunctions(Interp&) {}
+inline constexpr std::string_view kAllFilesFilter = "All files (*.*)|*.*";
+inline constexpr size_t kFileNameCapacity = 4096;
+
+inline void FreeItemList(LPITEMIDLIST list) noexcept { CoTaskMemFree(list); }
+using UniqueItemList = win::UniqueHandle<win::NullTraits<LPITEMIDLIST, FreeItemList>>;
+
+// The form of the run when it exists; otherwise error 22.
+TDlgForm* RequireForm(Interp& in) {
+  TDlgForm* form = in.dialogActive ? ActiveForm() : nullptr;
+  if (!form) in.errorCode = 22;
+  return form;
+}
+
+// "Text|*.txt|All|*.*" in the platform's form: each piece ends with a zero byte, and one
+// more zero ends the list.
+std::string FilterPairs(std::string_view filter) {
+  std::string pairs(filter);
+  for (char& c : pairs)
+    if (c == '|') c = '\0';
+  pairs.push_back('\0');
+  pairs.push_back('\0');
+  return pairs;
+}
+
+// @FILEDLG(filter, title, file name): the chosen file's full path; OkFlag tells whether
+// one was chosen.  The form remembers the name between uses.
+void FileDlg(Interp& in, std::string& r) {
+  TDlgForm* form = RequireForm(in);
+  if (!form) return;
+  std::string filter = FilterPairs(ExpandFileFilter(NextArgOrDefault(in, kAllFilesFilter)));
+  std::string title = NextArgOrDefault(in, "Choose file");
+  std::string name = NextArg(in);
+  std::string& remembered = form->FileDialogName();
+  if (!name.empty()) remembered = name;
+
+  std::vector<char> file(kFileNameCapacity, '\0');
+  remembered.copy(file.data(), file.size() - 1);
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = form->Window();
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrTitle = title.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  bool chosen = GetOpenFileNameA(&ofn) != FALSE;
+  // Handlers that ran inside the dialog's own message loop may have failed.
+  form->app().ReportEscapedExceptions();
+  in.okFlag = chosen;
+  if (!chosen) return;
+  r = file.data();
+  remembered = r;
+}
+
+// The shell's folder browser needs COM on this thread; the run uninitialises it at its
+// end, once.
+void EnsureCom(Interp& in) {
+  if (!in.comInitialized) in.comInitialized = SUCCEEDED(CoInitialize(nullptr));
+}
+
+// The top of the browser's tree for a root word; a word that names none of the roots
+// gives the drives.
+int FolderRootId(std::string_view word) {
+  switch (TablePosition(kFolderRoots, UpperAscii(word))) {
+    case kDesktop: return CSIDL_DESKTOP;
+    case kStartMenu: return CSIDL_STARTMENU;
+    case kNetwork: return CSIDL_NETWORK;
+    default: return CSIDL_DRIVES;
+  }
+}
+
+// @DIRDLG(caption, root): the chosen folder's path; OkFlag tells whether one was chosen.
+void DirDlg(Interp& in, std::string& r) {
+  TDlgForm* form = RequireForm(in);
+  if (!form) return;
+  std::string caption = NextArgOrDefault(in, "Choose a directory");
+  std::string root = NextArgOrDefault(in, "DRIVES");
+  EnsureCom(in);
+
+  LPITEMIDLIST rootList = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(form->Window(), FolderRootId(root), &rootList)))
+    rootList = nullptr;
+  UniqueItemList top(rootList);
+  char display[MAX_PATH] = {};
+  BROWSEINFOA info{};
+  info.hwndOwner = form->Window();
+  info.pidlRoot = top.get();
+  info.pszDisplayName = display;
+  info.lpszTitle = caption.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  UniqueItemList chosen(SHBrowseForFolderA(&info));
+  form->app().ReportEscapedExceptions();
+
+  char path[MAX_PATH] = {};
+  in.okFlag = chosen && SHGetPathFromIDListA(chosen.get(), path);
+  if (in.okFlag) r = path;
+}
+
+}  // namespace
+
+void InstallChooserFunctions(Interp& in) {
+  in.functions[static_cast<size_t>(Fn::FileDlg)] = FileDlg;
+  in.functions[static_cast<size_t>(Fn::DirDlg)] = DirDlg;
+}
 
 }  // namespace cv::dialogs
