@@ -118,7 +118,8 @@
 // than a command).  FILE holds one command a line, its words separated by tabs,
 // options first; "#" starts a comment line.  Two commands exist only there:
 //   start CMDLINE          starts the program; later window commands look only at its
-//                          windows (unless -p says otherwise); prints "pid N"
+//                          windows (unless -p says otherwise); prints "pid N"; another
+//                          program may start once the last one has ended
 //   wait                   waits (-t, default 10000 ms) for it to end; prints "exit CODE"
 // Before the output of each command the script prints a line of the character 0x1E
 // followed by the command's line number.  At the first failure, and when the program
@@ -322,7 +323,10 @@ int RunScriptLine(const std::vector<std::string>& words, Started& started) {
   o.target.pid = started.pid;
   if (!ParseOptions(words, o)) return Usage();
   if (o.args[0] == "start" && o.args.size() == 2) {
-    if (started.process) return Fail("a script starts one program only");
+    // One program at a time: the next may start once the last has ended.
+    if (started.process && WaitForSingleObject(started.process, 0) != WAIT_OBJECT_0)
+      return Fail("a script starts a program only after the last one ended");
+    if (started.process) CloseHandle(started.process);
     started.process = Start(o.args[1], &started.pid);
     return started.process ? 0 : 1;
   }
