@@ -79,8 +79,9 @@
 //                        * clicks item INDEX (from 0) of list box ID, scrolled into
 //                          view; for a combo box opens its list with a click on its
 //                          button and clicks the item; then waits for that selection
-//   focus CAPTION ID     * clicks the centre of control ID (a button is pushed by it)
-//                          and waits until the keyboard is there
+//   focus CAPTION ID     * clicks the centre of control ID and waits until the keyboard
+//                          is there (the click pushes a button and opens a drop-down
+//                          list combo box's list, as it would for a user)
 //   closebox CAPTION       the close box (WM_SYSCOMMAND SC_CLOSE), posted
 //   menu ITEMINDEX       * waits for an open popup menu (class #32768) of the program
 //                          and chooses item ITEMINDEX (from 0, separators not counted)
