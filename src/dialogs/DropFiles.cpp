@@ -1,8 +1,55 @@
-// Placeholder until LIST DROPFILES is built.
+// LIST DROPFILES: the files of the drop the dialog has not handed over yet, each as
+// its full path or, with OPTION SHORTNAME, in its short form.
 #include "dialogs/DlgForm.h"
 
 namespace cv::dialogs {
+namespace {
 
-void InstallDropFiles(Interp&) {}
+constexpr UINT kLongPathMax = 511;
+constexpr DWORD kShortPathMax = 127;
+
+// A drop taken from the form, released when it goes out of scope.
+class TakenDrop {
+ public:
+  explicit TakenDrop(HDROP drop) : drop_(drop) {}
+  ~TakenDrop() {
+    if (drop_) DragFinish(drop_);
+  }
+  TakenDrop(const TakenDrop&) = delete;
+  TakenDrop& operator=(const TakenDrop&) = delete;
+  HDROP get() const { return drop_; }
+
+ private:
+  HDROP drop_;
+};
+
+void AddDroppedFiles(HDROP drop, bool shortNames, ListTarget& list) {
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    char path[kLongPathMax + 1] = {};
+    if (DragQueryFileA(drop, i, path, sizeof path) == 0) continue;
+    if (!shortNames) {
+      list.Add(path);
+      continue;
+    }
+    // A name whose short form the system cannot give (or that does not fit) is left out.
+    char shortPath[kShortPathMax + 1] = {};
+    DWORD length = GetShortPathNameA(path, shortPath, sizeof shortPath);
+    if (length > 0 && length <= kShortPathMax) list.Add(shortPath);
+  }
+}
+
+void DropFiles(Interp& in, ListTarget& list) {
+  TDlgForm* form = ActiveForm();
+  TakenDrop drop(form ? form->TakeDrop() : nullptr);
+  if (drop.get()) AddDroppedFiles(drop.get(), in.shortFileNames, list);
+  list.SetPointer(0);
+}
+
+}  // namespace
+
+void InstallDropFiles(Interp& in) {
+  in.listOperations[static_cast<size_t>(ListOp::DropFiles)] = DropFiles;
+}
 
 }  // namespace cv::dialogs
