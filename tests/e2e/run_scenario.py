@@ -24,6 +24,8 @@ below a directive are its block (an empty line between two of them belongs to it
                           header (the last block then ends with a REM line)
   wav NAME MS             a valid PCM wave file (mono, 8 bits, 8000 Hz) holding MS
                           milliseconds of a quiet tone
+  bmp NAME W H            a valid 24-bit bitmap of W x H pixels (red, its top-left pixel
+                          blue)
 
 Driving (run by one "cvdrive script" in that order; the window commands wait for their
 window, see tests/e2e/driver/main.cpp):
@@ -66,6 +68,7 @@ import os
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import time
@@ -75,11 +78,11 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import container  # noqa: E402
 
-PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav"}
+PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "screenrect", "press", "click",
            "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
-           "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop"}
+           "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel"}
 TOOL_TIMEOUT = 60
 
 
@@ -266,6 +269,8 @@ class Runner:
             self.craft(step, words[1], words[2], words[3:])
         elif kind == "wav" and len(words) == 3 and words[2].isdigit():
             self.wav(words[1], int(words[2]))
+        elif kind == "bmp" and len(words) == 4 and words[2].isdigit() and words[3].isdigit():
+            self.bmp(words[1], int(words[2]), int(words[3]))
         else:
             raise ScenarioError(f"{step.where()}: not understood")
 
@@ -277,6 +282,21 @@ class Runner:
             w.setsampwidth(1)
             w.setframerate(rate)
             w.writeframes(frames)
+
+    def bmp(self, name, width, height):
+        row_size = (width * 3 + 3) // 4 * 4
+        rows = []
+        for y in range(height):  # bottom row first
+            row = bytearray(b"\x00\x00\xff" * width)  # blue, green, red
+            if y == height - 1 and width:
+                row[0:3] = b"\xff\x00\x00"
+            rows.append(bytes(row) + b"\x00" * (row_size - width * 3))
+        pixels = b"".join(rows)
+        info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 3780, 3780,
+                           0, 0)
+        head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+        with open(self.path(name), "wb") as f:
+            f.write(head + info + pixels)
 
     def craft(self, step, out, carrier, rest):
         at_fallback = no_end = False

@@ -107,6 +107,8 @@ int Quit(const Options& o);
 
 // --- Cursor.cpp: the cursor's shape ------------------------------------------------
 int CursorAt(const Options& o);
+// Pixels.cpp
+int Pixel(const Options& o);
 
 // --- main.cpp: output -------------------------------------------------------------
 // Reports why a command failed (on stderr) and returns its exit status, 1.

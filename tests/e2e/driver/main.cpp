@@ -108,6 +108,9 @@
 //                          program's memory, since Wine does not carry it across
 //                          processes (each drop leaves its block there: a page)
 //
+//   pixel CAPTION X Y      the colour the screen shows at the window's client point X Y:
+//                          "rgb R G B" (the window must not be covered there)
+//
 // Process commands:
 //   launch CMDLINE         starts CMDLINE exactly as given, prints "pid N", waits for the
 //                          program to end and prints "exit CODE"; after the timeout
@@ -265,6 +268,7 @@ const std::map<std::string, Command>& Commands() {
       {"closebox", {2, 0, CloseBox}}, {"menu", {2, 0, Menu}},       {"tray", {5, 0, Tray}},
       {"move", {4, 0, Move}},         {"sysstate", {3, 0, SysState}},
       {"cursorat", {4, 0, CursorAt}}, {"drop", {5, kAny, Drop}},
+      {"pixel", {4, 0, Pixel}},
       {"launch", {2, 0, Launch}},
       {"kill", {2, 0, Kill}},         {"windows", {1, 0, Windows}},
   };
