@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The first command a newcomer types: sets up, builds, packs examples/hello.cvn into a
-# Windows program with cvpack and runs it under Wine.
+# The first command a newcomer types: sets up, builds, packs examples/gallery.cvn (a
+# dialog with every kind of element) into a Windows program with cvpack and runs it
+# under Wine.
 #
-#   With a display ($DISPLAY set): the program's boxes appear on it; answer them.
+#   With a display ($DISPLAY set): the dialog appears on it; use it, then OK or Cancel.
 #   Without one (or CORVANE_DEMO_HEADLESS=1): it runs on a private Xvfb display; the demo
-#   reads each box out, keeps a picture of it in build/demo/ and presses OK, as a user
-#   would.
+#   keeps a picture of the dialog in build/demo/, picks a fruit from its list, presses
+#   OK and reads out the box that answers, as a user would.  Any other script's boxes
+#   are read out and answered with OK one after the other.
 # Any other script: scripts/demo.sh path/to/script.cvn
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$PWD
-script=${1:-examples/hello.cvn}
+script=${1:-examples/gallery.cvn}
 demo=$root/build/demo
 mkdir -p build/logs "$demo"
 
@@ -32,7 +34,7 @@ run build-native cmake --build --preset native
 run configure-win64 cmake --preset win64
 run build-win64 cmake --build --preset win64 --target cvrun cvdrive
 
-app=$demo/HELLO.EXE
+app=$demo/$(basename "${script%.*}" | tr '[:lower:]' '[:upper:]').EXE
 run pack build/native/cvpack build "$script" -o "$app" --runtime build/win64/CVRUN.exe
 echo "demo: packed $script into ${app#"$root"/} ($(stat -c %s "$app") bytes)"
 
@@ -65,6 +67,32 @@ for _ in $(seq 200); do
 done
 [ -n "$pid" ] || { cat "$log"; echo "demo: the program did not start"; exit 1; }
 
+# picture NAME CAPTION: keeps a picture of the window in build/demo/NAME.png.
+picture() {
+  local geometry x y w h
+  geometry=$(wine64 "$cvdrive" -p "$pid" screenrect "$2" </dev/null 2>>"$demo/driver.log") || return 1
+  read -r x y w h <<<"$geometry"
+  sleep 0.5
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage \
+    "$demo/$1.png" 2>/dev/null && echo "    (picture: build/demo/$1.png)"
+}
+
+if [ "$script" = examples/gallery.cvn ]; then
+  gallery="Corvane gallery"
+  drive() { wine64 "$cvdrive" -p "$pid" -t 60000 "$@" </dev/null 2>>"$demo/driver.log"; }
+  if drive window "$gallery" >/dev/null; then
+    echo "  the gallery dialog is up:"
+    drive controls "$gallery" | sed -n 's/^\([A-Za-z_0-9]*\) id [0-9]* in 0 .* text \(.*\)$/    | \1: \2/p'
+    picture gallery "$gallery"
+    # The user picks the first fruit of the sorted list and presses OK.
+    fruit=$(drive controls "$gallery" | sed -n 's/^ListBox id \([0-9]*\) .*/\1/p' | head -n 1)
+    [ -n "$fruit" ] && drive choose "$gallery" "$fruit" 0 >/dev/null && echo "  picked the first fruit"
+    drive push "$gallery" OK >/dev/null
+  else
+    echo "demo: the gallery did not appear (log: build/demo/driver.log)"
+  fi
+fi
+
 n=0
 misses=0
 while kill -0 "$launcher" 2>/dev/null; do
@@ -84,12 +112,7 @@ while kill -0 "$launcher" 2>/dev/null; do
   n=$((n + 1))
   echo "  box $n:"
   sed -n 's/^text /    | /p' <<<"$box"
-  if geometry=$(wine64 "$cvdrive" -p "$pid" screenrect Corvane </dev/null 2>/dev/null); then
-    read -r x y w h <<<"$geometry"
-    sleep 0.2
-    import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage \
-      "$demo/box-$n.png" 2>/dev/null && echo "    (picture: build/demo/box-$n.png)"
-  fi
+  picture "box-$n" Corvane
   wine64 "$cvdrive" -p "$pid" press Corvane OK </dev/null >/dev/null 2>&1 || break
 done
 wait "$launcher"

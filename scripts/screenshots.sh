@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the screenshots in docs/: the about box (docs/about-box.png) and the
-# prompt window of @INPUT (docs/input-dialog.png). Each comes from the win64 runtime
+# Regenerates the screenshots in docs/: the gallery dialog (docs/gallery.png, from
+# examples/gallery.cvn), the about box (docs/about-box.png) and the prompt window of
+# @INPUT (docs/input-dialog.png). Each comes from the win64 runtime
 # running under Wine on a private Xvfb display: cvdrive waits for the window and
 # tells where it is, ImageMagick's import takes the screen and crops it to the window.
 #
@@ -90,6 +91,11 @@ shot() {
 }
 
 status=0
+if pack "$root/examples/gallery.cvn" "$work/GALLERY.EXE"; then
+  shot gallery "Corvane gallery" Cancel "$(winpath "$work/GALLERY.EXE")" || status=1
+else
+  status=1
+fi
 shot about-box Corvane OK "$(winpath "$cvrun")" || status=1
 
 printf '%s\n' '%A = @INPUT(Your name:,Fred)' >"$work/input.cvn"
