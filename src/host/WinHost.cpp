@@ -43,9 +43,13 @@ int32_t WinHost::ShowMessageBox(Interp&, const std::string& caption, const std::
 
 bool WinHost::ShowInputDialog(Interp&, const std::string& caption, const std::string& prompt,
                               std::string& value, bool password) {
-  // With a dialog, the prompt will also take its font and its stay-on-top style.
+  // With a dialog, the prompt also takes its font and its stay-on-top style.
   win::InputDialogOptions options;
   options.owner = OwnerWindow();
+  if (dialogs::TDlgForm* form = dialogs::ActiveForm(); form && options.owner == form->Window()) {
+    options.font = form->DefaultFont();
+    options.topmost = (GetWindowLongPtrA(form->Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  }
   bool confirmed = win::InputDialog(options, caption, prompt, value, password);
   app_.ReportEscapedExceptions();
   return confirmed;
