@@ -24,17 +24,17 @@ class ComboElement final : public ListControlElement {
     value.resize(static_cast<size_t>(length > 0 ? length : 0));
     return true;
   }
-  // The edit part shows the value and the items stay.  A drop-down list has no edit
-  // part: the item of exactly that text is chosen, or none.
+  // The edit part shows the value and the items stay; the selection follows the text
+  // (the item of that text, without regard to case, or none), so that the list's
+  // pointer never names an item the box does not show.  A drop-down list has no edit
+  // part: it shows the item it chose.
   bool SetValue(const std::string& value) override {
-    if (pickOnly) {
-      LRESULT at = value.empty() ? CB_ERR
-                                 : SendMessageA(Window(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                reinterpret_cast<LPARAM>(value.c_str()));
-      SendMessageA(Window(), CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    } else {
-      SetWindowTextA(Window(), value.c_str());
-    }
+    LRESULT at = CB_ERR;
+    if (!value.empty())
+      at = SendMessageA(Window(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(value.c_str()));
+    SendMessageA(Window(), CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    if (!pickOnly) SetWindowTextA(Window(), value.c_str());
     return true;
   }
   bool Clear() override { return SetValue({}); }
