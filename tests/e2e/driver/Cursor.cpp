@@ -22,6 +22,7 @@ const struct {
 constexpr size_t kShapeCount = sizeof kShapes / sizeof kShapes[0];
 constexpr size_t kStubSize = 32;
 
+#if defined(__x86_64__)
 // Where user32's LoadCursorA is in the other process (its user32 may sit elsewhere).
 ULONG_PTR LoadCursorThere(HANDLE process) {
   HMODULE ours = GetModuleHandleA("user32.dll");
@@ -38,6 +39,7 @@ ULONG_PTR LoadCursorThere(HANDLE process) {
   }
   return 0;
 }
+#endif
 
 // The program's handles of the shapes in kShapes (0 where that failed).
 bool ProgramCursors(DWORD pid, ULONG_PTR handles[kShapeCount]) {
