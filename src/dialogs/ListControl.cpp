@@ -30,8 +30,7 @@ std::string_view ControlList::Item(int32_t index, std::string& scratch) const {
   LRESULT length = Send(m_.textLength, static_cast<WPARAM>(index));
   if (length <= 0) return {};
   scratch.assign(static_cast<size_t>(length) + 1, '\0');
-  LRESULT got =
-      Send(m_.text, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(scratch.data()));
+  LRESULT got = Send(m_.text, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(scratch.data()));
   scratch.resize(got > 0 ? static_cast<size_t>(std::min<LRESULT>(got, length)) : 0);
   return scratch;
 }
@@ -110,8 +109,8 @@ std::string ControlList::SelectedText() const {
 
 void ListControlElement::Create(ElementBuild& b, const Geometry& g, const char* className,
                                 DWORD style, DWORD exStyle) {
-  Attach(CreateControl(b.form, className, std::string(), style, exStyle, g,
-                       b.form.NextControlId()));
+  Attach(
+      CreateControl(b.form, className, std::string(), style, exStyle, g, b.form.NextControlId()));
   SendMessageA(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
