@@ -188,18 +188,24 @@ void BuildBitmap(ElementBuild& b) {
     std::string option = b.fields.Raw();
     if (option.empty()) continue;
     switch (TablePosition(kBitmapOptions, UpperAscii(option))) {
-      case kImageClick: clickable = true; break;
+      case kImageClick:
+        clickable = true;
+        break;
       case kImageHand:
         clickable = true;
-        b.form.clickCursor =
-            b.form.HandCursor() ? b.form.HandCursor() : SystemCursor(reinterpret_cast<LPCSTR>(IDC_HAND));
+        b.form.clickCursor = b.form.HandCursor() ? b.form.HandCursor()
+                                                 : SystemCursor(reinterpret_cast<LPCSTR>(IDC_HAND));
         break;
       case kImageCross:
         clickable = true;
         b.form.clickCursor = SystemCursor(reinterpret_cast<LPCSTR>(IDC_CROSS));
         break;
-      case kImageStretch: e.SetStretch(); break;
-      default: b.in.errorCode = 16; break;
+      case kImageStretch:
+        e.SetStretch();
+        break;
+      default:
+        b.in.errorCode = 16;
+        break;
     }
   }
   // A failed picture only hides the image.

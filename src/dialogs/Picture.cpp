@@ -70,8 +70,8 @@ win::UniqueIcon LoadIconOrProgramIcon(const std::string& fileName) {
     if (reinterpret_cast<ULONG_PTR>(icon) <= 1) return {};
     return win::UniqueIcon(icon);
   }
-  return win::UniqueIcon(static_cast<HICON>(
-      LoadImageA(nullptr, fileName.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE)));
+  return win::UniqueIcon(
+      static_cast<HICON>(LoadImageA(nullptr, fileName.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE)));
 }
 
 Picture Picture::FromFile(const std::string& fileName) {
@@ -79,10 +79,17 @@ Picture Picture::FromFile(const std::string& fileName) {
   bool loaded = false;
   switch (PictureFormatOf(fileName)) {
     case PictureFormat::Program:
-    case PictureFormat::Icon: loaded = p.LoadIconFile(fileName); break;
-    case PictureFormat::Bitmap: loaded = p.LoadBitmapFile(fileName); break;
-    case PictureFormat::Metafile: loaded = p.LoadMetafile(fileName); break;
-    case PictureFormat::None: break;
+    case PictureFormat::Icon:
+      loaded = p.LoadIconFile(fileName);
+      break;
+    case PictureFormat::Bitmap:
+      loaded = p.LoadBitmapFile(fileName);
+      break;
+    case PictureFormat::Metafile:
+      loaded = p.LoadMetafile(fileName);
+      break;
+    case PictureFormat::None:
+      break;
   }
   if (!loaded) return {};
   p.format_ = PictureFormatOf(fileName);
@@ -135,7 +142,8 @@ bool Picture::LoadMetafile(const std::string& fileName) {
     size_ = {MulDiv(width, ppi, unitsPerInch), MulDiv(height, ppi, unitsPerInch)};
     return true;
   }
-  const bool enhanced = fileName.size() >= 4 && UpperAscii(fileName.substr(fileName.size() - 4)) == ".EMF";
+  const bool enhanced =
+      fileName.size() >= 4 && UpperAscii(fileName.substr(fileName.size() - 4)) == ".EMF";
   if (!enhanced) return false;
   metafile_.reset(SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()));
   ENHMETAHEADER header{};

@@ -95,8 +95,9 @@ std::vector<unsigned char> PlaceableMetafile(int16_t width, int16_t height, uint
   std::vector<unsigned char> bits(GetMetaFileBitsEx(mf, 0, nullptr));
   GetMetaFileBitsEx(mf, static_cast<UINT>(bits.size()), bits.data());
   DeleteMetaFile(mf);
-  const uint16_t header[10] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(width),
-                               static_cast<uint16_t>(height), unitsPerInch, 0, 0};
+  const uint16_t header[10] = {
+      0xCDD7,       0x9AC6, 0, 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+      unitsPerInch, 0,      0};
   uint16_t checksum = 0;
   for (uint16_t w : header) checksum ^= w;
   std::vector<unsigned char> out;
@@ -133,11 +134,16 @@ TEST(PictureFormatOf, ByExtensionWithoutRegardToCase) {
     PictureFormat want;
   };
   const Case cases[] = {
-      {"a.bmp", PictureFormat::Bitmap},   {"C:\\x\\A.BMP", PictureFormat::Bitmap},
-      {"tool.Exe", PictureFormat::Program}, {"a.ico", PictureFormat::Icon},
-      {"a.wmf", PictureFormat::Metafile}, {"a.EMF", PictureFormat::Metafile},
-      {"a.jpg", PictureFormat::None},     {"a.bmp.txt", PictureFormat::None},
-      {"noext", PictureFormat::None},     {"C:\\dir.bmp\\name", PictureFormat::None},
+      {"a.bmp", PictureFormat::Bitmap},
+      {"C:\\x\\A.BMP", PictureFormat::Bitmap},
+      {"tool.Exe", PictureFormat::Program},
+      {"a.ico", PictureFormat::Icon},
+      {"a.wmf", PictureFormat::Metafile},
+      {"a.EMF", PictureFormat::Metafile},
+      {"a.jpg", PictureFormat::None},
+      {"a.bmp.txt", PictureFormat::None},
+      {"noext", PictureFormat::None},
+      {"C:\\dir.bmp\\name", PictureFormat::None},
       {"", PictureFormat::None},
   };
   for (const Case& c : cases) {
@@ -200,9 +206,9 @@ TEST_F(WinPicture, FilesThatAreNotTheirExtensionsKindGiveNoPicture) {
   DeleteMetaFile(CloseMetaFile(dc));
   WriteFile(At("bitmap"), Bitmap24(4, 4));
 
-  for (const char* name : {"missing.bmp", "text.bmp", "bitmap.txt", "icon.bmp", "text.exe",
-                           "missing.exe", "text.emf", "text.ico", "empty.wmf", "plain.wmf",
-                           "bitmap"}) {
+  for (const char* name :
+       {"missing.bmp", "text.bmp", "bitmap.txt", "icon.bmp", "text.exe", "missing.exe", "text.emf",
+        "text.ico", "empty.wmf", "plain.wmf", "bitmap"}) {
     SCOPED_TRACE(name);
     Picture p = Picture::FromFile(At(name));
     EXPECT_TRUE(p.Empty());
@@ -258,11 +264,17 @@ TEST_F(WinPicture, DrawsAtTheTopLeftOrStretched) {
     } pixels[4];
   };
   const Case cases[] = {
-      {"own size", {10, 20, 60, 70}, false,
+      {"own size",
+       {10, 20, 60, 70},
+       false,
        {{10, 20, kBlue}, {16, 24, kRed}, {17, 24, kGreen}, {9, 20, kGreen}}},
-      {"stretched", {10, 20, 60, 70}, true,
+      {"stretched",
+       {10, 20, 60, 70},
+       true,
        {{10, 20, kBlue}, {59, 69, kRed}, {60, 69, kGreen}, {59, 70, kGreen}}},
-      {"clipped to a smaller area", {0, 0, 4, 3}, false,
+      {"clipped to a smaller area",
+       {0, 0, 4, 3},
+       false,
        {{0, 0, kBlue}, {3, 2, kRed}, {4, 2, kGreen}, {3, 3, kGreen}}},
   };
   for (const Case& c : cases) {
