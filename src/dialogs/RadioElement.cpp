@@ -63,9 +63,15 @@ class RadioElement final : public DialogElement {
     Select(kNoItem, false);
     return true;
   }
+  // The selected item (else the first) gets the keyboard.  An auto radio button that
+  // gets the focus checks itself and reports a click; focusing by the program must not
+  // change the selection, so that is undone.
   void Focus() override {
     if (!IsWindowVisible(Window()) || !IsWindowEnabled(Window()) || buttons_.empty()) return;
+    focusing_ = true;
     SetFocus(buttons_[static_cast<size_t>(std::max(selected_, 0))]);
+    focusing_ = false;
+    Select(selected_, false);
   }
   void ApplyStyle(const DialogStyle& style) override {
     DialogElement::ApplyStyle(style);
@@ -127,6 +133,7 @@ class RadioElement final : public DialogElement {
 
  private:
   void OnItemClicked(HWND button) {
+    if (focusing_) return;
     auto it = std::find(buttons_.begin(), buttons_.end(), button);
     if (it == buttons_.end()) return;
     // The button has checked itself; the element's own record follows.
@@ -165,6 +172,7 @@ class RadioElement final : public DialogElement {
   HWND frame_ = nullptr;          // not owned
   std::vector<HWND> buttons_;     // not owned
   int selected_ = kNoItem;
+  bool focusing_ = false;
 };
 
 LRESULT CALLBACK RadioGroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -197,7 +205,7 @@ void BuildRadio(ElementBuild& b) {
 
   RegisterRadioGroupClass(b.form.app().Instance());
   auto group = std::make_unique<RadioElement>(b.form);
-  group->Attach(CreateControl(b.form, kRadioGroupClass, caption, WS_CLIPCHILDREN,
+  group->Attach(CreateControl(b.form, kRadioGroupClass, caption, 0,
                               WS_EX_CONTROLPARENT, g, b.form.NextControlId()));
   group->Fill(caption, std::move(items));
   group->Select(group->Match(selected), false);  // no event while built
