@@ -95,7 +95,7 @@ void DirDlg(Interp& in, std::string& r) {
   EnsureCom(in);
 
   LPITEMIDLIST rootList = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(form->Window(), FolderRootId(root), &rootList)))
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, FolderRootId(root), &rootList)))
     rootList = nullptr;
   UniqueItemList top(rootList);
   char display[MAX_PATH] = {};
