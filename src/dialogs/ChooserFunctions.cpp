@@ -7,9 +7,11 @@
 #include "interp/Scanner.h"
 #include "win/Handles.h"
 
+// clang-format off: the system headers after <windows.h>
 #include <commdlg.h>
 #include <objbase.h>
 #include <shlobj.h>
+// clang-format on
 
 namespace cv::dialogs {
 namespace {
@@ -79,10 +81,14 @@ void EnsureCom(Interp& in) {
 // gives the drives.
 int FolderRootId(std::string_view word) {
   switch (TablePosition(kFolderRoots, UpperAscii(word))) {
-    case kDesktop: return CSIDL_DESKTOP;
-    case kStartMenu: return CSIDL_STARTMENU;
-    case kNetwork: return CSIDL_NETWORK;
-    default: return CSIDL_DRIVES;
+    case kDesktop:
+      return CSIDL_DESKTOP;
+    case kStartMenu:
+      return CSIDL_STARTMENU;
+    case kNetwork:
+      return CSIDL_NETWORK;
+    default:
+      return CSIDL_DRIVES;
   }
 }
 

@@ -21,14 +21,14 @@ TEST(DialogRules, SplitDefinitionTakesTypeAndFieldText) {
     const char* fields;
   };
   const Case cases[] = {
-      {"BUTTON", "BUTTON", ""},                        // no "(": all of it is the type
-      {"BUTTON(OK;10;10", "BUTTON", ""},               // no ")" after the "("
-      {"BUTTON(OK;10)trail", "BUTTON", "OK;10"},       // text after the last ")" dropped
-      {"TEXT(T1;a (b) c)", "TEXT", "T1;a (b) c"},      // ends before the last ")"
+      {"BUTTON", "BUTTON", ""},                    // no "(": all of it is the type
+      {"BUTTON(OK;10;10", "BUTTON", ""},           // no ")" after the "("
+      {"BUTTON(OK;10)trail", "BUTTON", "OK;10"},   // text after the last ")" dropped
+      {"TEXT(T1;a (b) c)", "TEXT", "T1;a (b) c"},  // ends before the last ")"
       {"TEXT(T1;(x);y)z)", "TEXT", "T1;(x);y)z"},
-      {"TEXT (T1)", "TEXT ", "T1"},                    // the blank stays in the type
+      {"TEXT (T1)", "TEXT ", "T1"},  // the blank stays in the type
       {"EDIT()", "EDIT", ""},
-      {"X)(Y", "X)", ""},                              // the only ")" is before the "("
+      {"X)(Y", "X)", ""},  // the only ")" is before the "("
       {"(A;B)", "", "A;B"},
       {"", "", ""},
   };
@@ -66,8 +66,9 @@ TEST(DialogRules, FieldReaderTrimmedAndNumeric) {
     const char* want;
   };
   const TrimCase trims[] = {
-      {"  Arial  ", "Arial"}, {"Courier New", "Courier New"}, {"", "dflt"},
-      {"   ", "dflt"},        {"\tTab\t", "Tab"},             {" a b ", "a b"},
+      {"  Arial  ", "Arial"}, {"Courier New", "Courier New"},
+      {"", "dflt"},           {"   ", "dflt"},
+      {"\tTab\t", "Tab"},     {" a b ", "a b"},
   };
   for (const TrimCase& c : trims) {
     SCOPED_TRACE(c.field);
@@ -81,9 +82,9 @@ TEST(DialogRules, FieldReaderTrimmedAndNumeric) {
     int32_t want;
   };
   const NumCase numbers[] = {
-      {"12", 12},   {" 12", 12}, {"12 ", -1}, {"-3", -3},  {"+5", 5},     {"$1F", 31},
-      {"$1f", 31},  {"$", -1},   {"x", -1},   {"", -1},    {"1x", -1},    {"0", 0},
-      {"  -40", -40}, {"$G", -1}, {" ", -1},
+      {"12", 12},  {" 12", 12}, {"12 ", -1},    {"-3", -3}, {"+5", 5},
+      {"$1F", 31}, {"$1f", 31}, {"$", -1},      {"x", -1},  {"", -1},
+      {"1x", -1},  {"0", 0},    {"  -40", -40}, {"$G", -1}, {" ", -1},
   };
   for (const NumCase& c : numbers) {
     SCOPED_TRACE(c.field);
@@ -176,11 +177,28 @@ TEST(DialogRules, ColourEntryByTheFirstFourCharacters) {
     std::optional<int> want;
   };
   const Case cases[] = {
-      {"BACKGRND", 0}, {"FOREGRND", 1}, {"BLACK", 2},   {"RED", 3},       {"red", 3},
-      {"REDDISH", std::nullopt},   {"DKRED", 4},    {"DKGREEN", 5}, {"BROWN", 6},     {"DKBL", 7},
-      {"dkblue", 7},   {"MAGENTA", 8},  {"GRAY", 9},    {"SILVER", 10},   {"LTGREEN", 11},
-      {"YELLOW", 12},  {"LTBLUE", 13},  {"CYAN", 14},   {"WHITE", 15},    {"PINK", std::nullopt},
-      {"ORANGE", std::nullopt},         {"", std::nullopt},
+      {"BACKGRND", 0},
+      {"FOREGRND", 1},
+      {"BLACK", 2},
+      {"RED", 3},
+      {"red", 3},
+      {"REDDISH", std::nullopt},
+      {"DKRED", 4},
+      {"DKGREEN", 5},
+      {"BROWN", 6},
+      {"DKBL", 7},
+      {"dkblue", 7},
+      {"MAGENTA", 8},
+      {"GRAY", 9},
+      {"SILVER", 10},
+      {"LTGREEN", 11},
+      {"YELLOW", 12},
+      {"LTBLUE", 13},
+      {"CYAN", 14},
+      {"WHITE", 15},
+      {"PINK", std::nullopt},
+      {"ORANGE", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,10 +214,10 @@ TEST(DialogRules, StyleAttributeLetters) {
     Alignment alignment;
   };
   const Case cases[] = {
-      {"", false, false, Alignment::Left},     {"BIC", true, true, Alignment::Centre},
-      {"bic", true, true, Alignment::Centre},  {"rl", false, false, Alignment::Left},
-      {"LR", false, false, Alignment::Right},  {"RC", false, false, Alignment::Centre},
-      {"xbz", true, false, Alignment::Left},   {"i R", false, true, Alignment::Right},
+      {"", false, false, Alignment::Left},    {"BIC", true, true, Alignment::Centre},
+      {"bic", true, true, Alignment::Centre}, {"rl", false, false, Alignment::Left},
+      {"LR", false, false, Alignment::Right}, {"RC", false, false, Alignment::Centre},
+      {"xbz", true, false, Alignment::Left},  {"i R", false, true, Alignment::Right},
       {"CLB", true, false, Alignment::Left},
   };
   for (const Case& c : cases) {
@@ -216,9 +234,16 @@ TEST(DialogRules, ScaleLengthAndLineHeight) {
     int32_t length, ppi, base, want;
   };
   const Case cases[] = {
-      {200, 120, 96, 250}, {200, 120, 0, 200}, {200, 96, 96, 200}, {7, 96, 10, 67},
-      {-7, 96, 10, -67},   {-1, 1, 2, 0},      {0, 120, 96, 0},    {100, 72, 96, 75},
-      {INT32_MAX, 2, 1, INT32_MAX},            {INT32_MIN, 2, 1, INT32_MIN},
+      {200, 120, 96, 250},
+      {200, 120, 0, 200},
+      {200, 96, 96, 200},
+      {7, 96, 10, 67},
+      {-7, 96, 10, -67},
+      {-1, 1, 2, 0},
+      {0, 120, 96, 0},
+      {100, 72, 96, 75},
+      {INT32_MAX, 2, 1, INT32_MAX},
+      {INT32_MIN, 2, 1, INT32_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.length) + " " + std::to_string(c.ppi) + "/" +
