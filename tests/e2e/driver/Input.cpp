@@ -110,8 +110,13 @@ void ClickAt(LONG x, LONG y, MouseButton button) {
   DWORD down = MOUSEEVENTF_LEFTDOWN, up = MOUSEEVENTF_LEFTUP;
   if (button == MouseButton::Right) down = MOUSEEVENTF_RIGHTDOWN, up = MOUSEEVENTF_RIGHTUP;
   if (button == MouseButton::Middle) down = MOUSEEVENTF_MIDDLEDOWN, up = MOUSEEVENTF_MIDDLEUP;
-  std::vector<INPUT> events{MoveEvent(x, y), MouseEvent(down), MouseEvent(up)};
-  Send(events);
+  // The pointer first, then the press: sent together, Wine may deliver the press where
+  // the pointer was before.
+  std::vector<INPUT> move{MoveEvent(x, y)};
+  Send(move);
+  Sleep(50);
+  std::vector<INPUT> press{MouseEvent(down), MouseEvent(up)};
+  Send(press);
 }
 
 void PressChord(const std::vector<WORD>& keys) {
