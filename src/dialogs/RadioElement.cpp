@@ -36,14 +36,15 @@ class RadioElement final : public DialogElement {
     HINSTANCE instance = form().app().Instance();
     HFONT font = form().DefaultFont();
     SetWindowLongPtrA(Window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    frame_ = CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX,
-                             0, 0, 0, 0, Window(), nullptr, instance, nullptr);
+    frame_ = CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0,
+                             0, 0, 0, Window(), nullptr, instance, nullptr);
     SendMessageA(frame_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (size_t i = 0; i < items.size(); ++i) {
-      DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-      HWND button = CreateWindowExA(0, "BUTTON", items[i].c_str(), style, 0, 0, 0, 0, Window(),
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance,
-                                    nullptr);
+      DWORD style =
+          WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+      HWND button =
+          CreateWindowExA(0, "BUTTON", items[i].c_str(), style, 0, 0, 0, 0, Window(),
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), instance, nullptr);
       SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
       buttons_.push_back(button);
     }
@@ -169,8 +170,8 @@ class RadioElement final : public DialogElement {
 
   std::vector<std::string> items_;
   // Children of the container, destroyed with it.
-  HWND frame_ = nullptr;          // not owned
-  std::vector<HWND> buttons_;     // not owned
+  HWND frame_ = nullptr;       // not owned
+  std::vector<HWND> buttons_;  // not owned
   int selected_ = kNoItem;
   bool focusing_ = false;
 };
@@ -205,8 +206,8 @@ void BuildRadio(ElementBuild& b) {
 
   RegisterRadioGroupClass(b.form.app().Instance());
   auto group = std::make_unique<RadioElement>(b.form);
-  group->Attach(CreateControl(b.form, kRadioGroupClass, caption, 0,
-                              WS_EX_CONTROLPARENT, g, b.form.NextControlId()));
+  group->Attach(CreateControl(b.form, kRadioGroupClass, caption, 0, WS_EX_CONTROLPARENT, g,
+                              b.form.NextControlId()));
   group->Fill(caption, std::move(items));
   group->Select(group->Match(selected), false);  // no event while built
   auto& e = static_cast<RadioElement&>(AddElement(b, std::move(group), g));

@@ -64,9 +64,9 @@ class TTaskIcon {
   // The window the notification area talks to.
   HWND Window() const { return window_.get(); }
 
-  NotifyHandler OnClick;       // left button released
-  NotifyHandler OnDblClick;    // left button double-clicked
-  MouseHandler OnRightClick;   // right button released, at the pointer's screen place
+  NotifyHandler OnClick;      // left button released
+  NotifyHandler OnDblClick;   // left button double-clicked
+  MouseHandler OnRightClick;  // right button released, at the pointer's screen place
 
   // The window procedure's body for kTaskIconMessage.
   void HandleNotification(WPARAM id, LPARAM mouseMessage);

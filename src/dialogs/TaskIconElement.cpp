@@ -13,8 +13,7 @@ constexpr size_t kMaxToolTipField = 255;
 class TaskIconElement final : public DialogElement {
  public:
   explicit TaskIconElement(TDlgForm& form)
-      : DialogElement(form, ElementKind::TaskIcon),
-        icon_(form.Window(), form.app().Instance()) {
+      : DialogElement(form, ElementKind::TaskIcon), icon_(form.Window(), form.app().Instance()) {
     icon_.OnClick = [this](TTaskIcon&) { Raise("ICON"); };
   }
 

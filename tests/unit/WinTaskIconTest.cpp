@@ -98,10 +98,9 @@ TEST_F(WinTaskIcon, CallbackMessageCallsTheHandlerOfItsMouseMessage) {
     int clicks, doubles, rights;
   };
   const Case cases[] = {
-      {3, WM_LBUTTONUP, 1, 0, 0},     {3, WM_LBUTTONDBLCLK, 0, 1, 0},
-      {3, WM_RBUTTONUP, 0, 0, 1},     {3, WM_LBUTTONDOWN, 0, 0, 0},
-      {3, WM_MOUSEMOVE, 0, 0, 0},     {4, WM_LBUTTONUP, 0, 0, 0},
-      {0, WM_RBUTTONUP, 0, 0, 0},     {4, WM_LBUTTONDBLCLK, 0, 0, 0},
+      {3, WM_LBUTTONUP, 1, 0, 0},   {3, WM_LBUTTONDBLCLK, 0, 1, 0}, {3, WM_RBUTTONUP, 0, 0, 1},
+      {3, WM_LBUTTONDOWN, 0, 0, 0}, {3, WM_MOUSEMOVE, 0, 0, 0},     {4, WM_LBUTTONUP, 0, 0, 0},
+      {0, WM_RBUTTONUP, 0, 0, 0},   {4, WM_LBUTTONDBLCLK, 0, 0, 0},
   };
   TTaskIcon tray(nullptr, instance);
   tray.SetTaskIconID(3);
