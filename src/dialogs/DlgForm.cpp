@@ -134,6 +134,10 @@ void TDlgForm::ShowDialog(bool centred) {
   BringWindowToTop(w);
   shown_ = true;
   if (firstFocus) firstFocus->Focus();
+  // The window may be activated only later (the window manager's answer comes back
+  // asynchronously); activation then gives the focus back to this control.
+  HWND focus = GetFocus();
+  if (focus && IsChild(w, focus)) lastFocus_ = focus;
 }
 
 void TDlgForm::RequestClose() {

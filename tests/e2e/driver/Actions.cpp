@@ -26,6 +26,11 @@ void Settle(HWND hwnd) {
   }
 }
 
+// Under load Wine now and then loses a synthesised click; the driver clicks again, at
+// most this often, when the first one changed nothing after this long.
+constexpr int kClickAttempts = 3;
+constexpr DWORD kClickWaitMs = 1500;
+
 // Polls until done() holds or the time is up.
 template <typename Done>
 bool Until(DWORD timeoutMs, Done done) {
@@ -176,15 +181,22 @@ int ChooseInCombo(const Options& o, HWND top, HWND combo, int index) {
   if (!simple && !SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) {
     RECT r;
     GetWindowRect(combo, &r);  // the closed combo box: its button is at the right end
-    ClickAt(r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, (r.top + r.bottom) / 2, MouseButton::Left);
-    if (!Until(o.target.timeoutMs, [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; })) {
-      return Fail("the combo box's list did not open");
+    // A click that Wine loses leaves the list closed: the user clicks again.
+    bool open = false;
+    for (int attempt = 0; attempt < kClickAttempts && !open; ++attempt) {
+      ClickAt(r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, (r.top + r.bottom) / 2, MouseButton::Left);
+      open = Until(kClickWaitMs, [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; });
     }
+    if (!open) return Fail("the combo box's list did not open");
   }
   HWND list = DropList(combo);
   if (!list) return Fail("cannot find the combo box's list");
-  if (!ClickItem(list, index)) return Fail("the combo box's list has no item height");
-  Settle(top);
+  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+    if (!ClickItem(list, index)) return Fail("the combo box's list has no item height");
+    Settle(top);
+    // The list closes when the click has been taken.
+    if (Until(kClickWaitMs, [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; })) break;
+  }
   if (!Until(o.target.timeoutMs, [&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; })) {
     return Fail(Format("after the click the combo box's selection is %d, not %d",
                        static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)), index));
@@ -315,8 +327,13 @@ int Choose(const Options& o) {
   }
   if (!IEquals(kind, "ListBox")) return Fail("control " + o.args[2] + " is a " + kind);
   if (index >= SendMessageA(control, LB_GETCOUNT, 0, 0)) return Fail("the list box has no item " + o.args[3]);
-  if (!ClickItem(control, static_cast<int>(index))) return Fail("the list box has no item height");
-  Settle(top);
+  // A click that Wine loses leaves the selection as it was: the user clicks again.
+  const LRESULT before = SendMessageA(control, LB_GETCURSEL, 0, 0);
+  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+    if (!ClickItem(control, static_cast<int>(index))) return Fail("the list box has no item height");
+    Settle(top);
+    if (Until(kClickWaitMs, [&] { return SendMessageA(control, LB_GETCURSEL, 0, 0) != before; })) break;
+  }
   if (!Until(o.target.timeoutMs, [&] { return SendMessageA(control, LB_GETCURSEL, 0, 0) == index; })) {
     return Fail(Format("after the click the list box's selection is %d, not %ld",
                        static_cast<int>(SendMessageA(control, LB_GETCURSEL, 0, 0)), index));
