@@ -57,6 +57,7 @@ wine_start_server || exit 1
 cvdrive=build/win64/cvdrive.exe
 echo "demo: running ${app#"$root"/} under Wine on a private display"
 log=$demo/launch.log
+: >"$log"  # no pid of an earlier run may be read before this one writes its own
 wine64 "$cvdrive" -t 120000 launch "$(winpath "$app")" </dev/null >"$log" 2>&1 &
 launcher=$!
 pid=""
@@ -82,7 +83,7 @@ if [ "$script" = examples/gallery.cvn ]; then
   drive() { wine64 "$cvdrive" -p "$pid" -t 60000 "$@" </dev/null 2>>"$demo/driver.log"; }
   if drive window "$gallery" >/dev/null; then
     echo "  the gallery dialog is up:"
-    drive controls "$gallery" | sed -n 's/^\([A-Za-z_0-9]*\) id [0-9]* in 0 .* text \(.*\)$/    | \1: \2/p'
+    drive controls "$gallery" | sed -n 's/^\([A-Za-z_0-9]*\) id [0-9]* in 0 at [0-9 ]* size [0-9 ]* visible 1 enabled [01] text \(.*\)$/    | \1: \2/p'
     picture gallery "$gallery"
     # The user picks the first fruit of the sorted list and presses OK.
     fruit=$(drive controls "$gallery" | sed -n 's/^ListBox id \([0-9]*\) .*/\1/p' | head -n 1)
