@@ -19,25 +19,57 @@ namespace cv::dialogs {
 inline constexpr std::string_view kDialogWords =
     "TITLESETFOCUSCLEARCLEARSELCLOSECURSORHIDENABLEDISABLESHOWCREATEPOPUP";
 enum DialogWord : int32_t {
-  kTitle = 1, kSet = 6, kFocus = 9, kClear = 14, kClearSel = 19, kClose = 27, kCursor = 32,
-  kHide = 38, kEnable = 41, kDisable = 47, kShow = 54, kCreate = 58, kPopup = 64,
+  kTitle = 1,
+  kSet = 6,
+  kFocus = 9,
+  kClear = 14,
+  kClearSel = 19,
+  kClose = 27,
+  kCursor = 32,
+  kHide = 38,
+  kEnable = 41,
+  kDisable = 47,
+  kShow = 54,
+  kCreate = 58,
+  kPopup = 64,
 };
 
 // Element type words of DIALOG CREATE's definitions.
 inline constexpr std::string_view kElementTypes =
     "STYLEBUTTONEDITEXTDLGTYPECHECKPROGRESSTATUSLISTBITMAPOPUPRADIOCOMBOTASKICON";
 enum ElementType : int32_t {
-  kStyleType = 1, kButtonType = 6, kEditType = 12, kTextType = 15, kDlgType = 19,
-  kCheckType = 26, kProgressType = 31, kStatusType = 38, kListType = 44, kBitmapType = 48,
-  kPopupType = 53, kRadioType = 58, kComboType = 63, kTaskIconType = 68,
+  kStyleType = 1,
+  kButtonType = 6,
+  kEditType = 12,
+  kTextType = 15,
+  kDlgType = 19,
+  kCheckType = 26,
+  kProgressType = 31,
+  kStatusType = 38,
+  kListType = 44,
+  kBitmapType = 48,
+  kPopupType = 53,
+  kRadioType = 58,
+  kComboType = 63,
+  kTaskIconType = 68,
 };
 
 inline constexpr std::string_view kBitmapOptions = "CLICK;HAND;CROSS;STRETCH;";
-enum BitmapOption : int32_t { kImageClick = 1, kImageHand = 7, kImageCross = 12, kImageStretch = 18 };
+enum BitmapOption : int32_t {
+  kImageClick = 1,
+  kImageHand = 7,
+  kImageCross = 12,
+  kImageStretch = 18
+};
 
 inline constexpr std::string_view kDlgTypeOptions = "DRAGDROP;NOSYS;NOMIN;ONTOP;SAVEPOS;SMALLCAP;";
 enum DlgTypeOption : int32_t {
-  kDragDrop = 1, kNoSys = 10, kNoMin = 16, kOnTop = 22, kSavePos = 28, kSmallCap = 36,
+  kDragDrop = 1,
+  kNoSys = 10,
+  kNoMin = 16,
+  kOnTop = 22,
+  kSavePos = 28,
+  kSmallCap = 36,
 };
 
 // Sixteen colours named by four-letter codes; entry 0 is the system's button face.
@@ -150,12 +182,23 @@ inline StyleAttributes ParseStyleAttributes(std::string_view text) {
   StyleAttributes a;
   for (char c : text) {
     switch (UpperChar(c)) {
-      case 'B': a.bold = true; break;
-      case 'I': a.italic = true; break;
-      case 'L': a.alignment = Alignment::Left; break;
-      case 'R': a.alignment = Alignment::Right; break;
-      case 'C': a.alignment = Alignment::Centre; break;
-      default: break;
+      case 'B':
+        a.bold = true;
+        break;
+      case 'I':
+        a.italic = true;
+        break;
+      case 'L':
+        a.alignment = Alignment::Left;
+        break;
+      case 'R':
+        a.alignment = Alignment::Right;
+        break;
+      case 'C':
+        a.alignment = Alignment::Centre;
+        break;
+      default:
+        break;
     }
   }
   return a;

@@ -18,7 +18,17 @@ namespace cv::dialogs {
 class TDlgForm;
 
 enum class ElementKind : uint8_t {
-  Bitmap, Text, Status, Progress, Button, TaskIcon, Edit, Check, Radio, List, Combo,
+  Bitmap,
+  Text,
+  Status,
+  Progress,
+  Button,
+  TaskIcon,
+  Edit,
+  Check,
+  Radio,
+  List,
+  Combo,
 };
 
 class DialogElement {

@@ -62,8 +62,8 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
       captionHeight_(GetSystemMetrics(SM_CYCAPTION)),
       font_(win::CreateDefaultUiFont()) {
   // The "Hand" pointer the program carries; the system's hand when it has none.
-  handCursor_.reset(static_cast<HCURSOR>(
-      LoadImageA(app.Instance(), "Hand", IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE)));
+  handCursor_.reset(
+      static_cast<HCURSOR>(LoadImageA(app.Instance(), "Hand", IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE)));
   clickCursor = SystemCursor(reinterpret_cast<LPCSTR>(IDC_ARROW));
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
@@ -71,8 +71,8 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
   RegisterFormClass(app.Instance(), app.Icon(), app.SmallIcon());
   window_.reset(CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kDialogClass, "Corvane",
                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                kBuiltInLeft, kBuiltInTop, 0, 0, nullptr, nullptr,
-                                app.Instance(), this));
+                                kBuiltInLeft, kBuiltInTop, 0, 0, nullptr, nullptr, app.Instance(),
+                                this));
   if (!window_) return;
   SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   if (app.Icon()) {
@@ -242,8 +242,8 @@ LRESULT TDlgForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (popup_) {
         POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (lParam == -1) GetCursorPos(&p);
-        TrackPopupMenu(popup_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0,
-                       w, nullptr);
+        TrackPopupMenu(popup_.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, w,
+                       nullptr);
         return 0;
       }
       break;

@@ -14,9 +14,10 @@
 
 #include "dialogs/DialogElement.h"
 #include "interp/Interp.h"
-#include "win/Application.h"
-
+// clang-format off
+#include "win/Application.h"  // windows.h before the other Windows headers
 #include <shellapi.h>
+// clang-format on
 
 namespace cv::dialogs {
 
@@ -37,9 +38,7 @@ class TDlgForm {
   // --- building ------------------------------------------------------------------------
   int32_t PixelsPerInch() const { return pixelsPerInch_; }
   // A script length in pixels (OPTION SCALE).
-  int32_t Scale(int32_t length) const {
-    return ScaleLength(length, pixelsPerInch_, in_.scaleBase);
-  }
+  int32_t Scale(int32_t length) const { return ScaleLength(length, pixelsPerInch_, in_.scaleBase); }
   int32_t CaptionHeight() const { return captionHeight_; }
   HFONT DefaultFont() const { return font_.get(); }
   // A new control id (ids start at 100; the default button's id is told to

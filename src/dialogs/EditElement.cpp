@@ -35,8 +35,8 @@ void BuildEdit(ElementBuild& b) {
   if (!ReadGeometry(b, 180, DefaultLineHeight(b.form), g)) return;
   std::string text = b.fields.Raw();
   auto edit = std::make_unique<EditElement>(b.form);
-  edit->Attach(CreateControl(b.form, "EDIT", text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                             g, b.form.NextControlId()));
+  edit->Attach(CreateControl(b.form, "EDIT", text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, g,
+                             b.form.NextControlId()));
   SendMessageA(edit->Window(), EM_SETLIMITTEXT, 0, 0);  // no limit but memory
   auto& e = static_cast<EditElement&>(AddElement(b, std::move(edit), g));
   ReadOptions(b, e, [&](const std::string& word) {

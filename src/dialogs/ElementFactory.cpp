@@ -1,8 +1,8 @@
 // Building one element definition: the type word picks the builder; the geometry, the
 // option reading and the definitions that make no control (STYLE, DLGTYPE, POPUP).
-#include "dialogs/Elements.h"
-
 #include <stdexcept>
+
+#include "dialogs/Elements.h"
 
 namespace cv::dialogs {
 namespace {
@@ -11,13 +11,27 @@ namespace {
 void BuildDlgType(ElementBuild& b) {
   while (b.fields.More()) {
     switch (TablePosition(kDlgTypeOptions, UpperAscii(b.fields.Raw()))) {
-      case kDragDrop: b.form.acceptDrops = true; break;
-      case kNoSys: b.form.RemoveSystemMenu(); break;
-      case kNoMin: b.form.RemoveMinimiseBox(); break;
-      case kOnTop: b.in.stayOnTop = true; break;
-      case kSavePos: b.form.savePosition = true; break;
-      case kSmallCap: b.form.UseSmallCaption(); break;
-      default: b.in.errorCode = 14; break;
+      case kDragDrop:
+        b.form.acceptDrops = true;
+        break;
+      case kNoSys:
+        b.form.RemoveSystemMenu();
+        break;
+      case kNoMin:
+        b.form.RemoveMinimiseBox();
+        break;
+      case kOnTop:
+        b.in.stayOnTop = true;
+        break;
+      case kSavePos:
+        b.form.savePosition = true;
+        break;
+      case kSmallCap:
+        b.form.UseSmallCaption();
+        break;
+      default:
+        b.in.errorCode = 14;
+        break;
     }
   }
 }
@@ -47,21 +61,51 @@ void BuildElement(TDlgForm& form, const std::string& definition) {
   FieldReader fields(std::move(d.fields));
   ElementBuild b{form, form.interp(), fields};
   switch (TablePosition(kElementTypes, UpperAscii(d.type))) {
-    case kStyleType: ReadStyles(fields, form.Styles(), b.in.errorCode); break;
-    case kButtonType: BuildButton(b); break;
-    case kEditType: BuildEdit(b); break;
-    case kTextType: BuildText(b); break;
-    case kDlgType: BuildDlgType(b); break;
-    case kCheckType: BuildCheck(b); break;
-    case kProgressType: BuildProgress(b); break;
-    case kStatusType: BuildStatus(b); break;
-    case kListType: BuildList(b); break;
-    case kBitmapType: BuildBitmap(b); break;
-    case kPopupType: BuildPopup(b); break;
-    case kRadioType: BuildRadio(b); break;
-    case kComboType: BuildCombo(b); break;
-    case kTaskIconType: BuildTaskIcon(b); break;
-    default: b.in.errorCode = 14; break;
+    case kStyleType:
+      ReadStyles(fields, form.Styles(), b.in.errorCode);
+      break;
+    case kButtonType:
+      BuildButton(b);
+      break;
+    case kEditType:
+      BuildEdit(b);
+      break;
+    case kTextType:
+      BuildText(b);
+      break;
+    case kDlgType:
+      BuildDlgType(b);
+      break;
+    case kCheckType:
+      BuildCheck(b);
+      break;
+    case kProgressType:
+      BuildProgress(b);
+      break;
+    case kStatusType:
+      BuildStatus(b);
+      break;
+    case kListType:
+      BuildList(b);
+      break;
+    case kBitmapType:
+      BuildBitmap(b);
+      break;
+    case kPopupType:
+      BuildPopup(b);
+      break;
+    case kRadioType:
+      BuildRadio(b);
+      break;
+    case kComboType:
+      BuildCombo(b);
+      break;
+    case kTaskIconType:
+      BuildTaskIcon(b);
+      break;
+    default:
+      b.in.errorCode = 14;
+      break;
   }
 }
 

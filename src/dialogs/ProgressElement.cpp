@@ -1,9 +1,10 @@
 // PROGRESS(name;top;left;width;height;position): a progress bar from 0 to 100.
 #include <algorithm>
 
-#include "dialogs/Elements.h"
-
+// clang-format off
+#include "dialogs/Elements.h"  // windows.h before the other Windows headers
 #include <commctrl.h>
+// clang-format on
 
 namespace cv::dialogs {
 namespace {

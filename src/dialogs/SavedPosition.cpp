@@ -39,8 +39,7 @@ void WritePositionValue(const std::string& keyPath, const char* name, int32_t va
     return;
   win::UniqueHkey key(raw);
   DWORD data = static_cast<DWORD>(value);
-  RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                 sizeof data);
+  RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
 }
 
 int RestoreWindowPosition(HWND window, const std::string& keyPath) {

@@ -1,8 +1,9 @@
 // STATUS(name;text;style): a status panel docked to the bottom edge over the whole
 // width, 18 pixels high, its text at the left in a lowered bevel.
-#include "dialogs/Elements.h"
-
+// clang-format off
+#include "dialogs/Elements.h"  // windows.h before the other Windows headers
 #include <commctrl.h>
+// clang-format on
 
 namespace cv::dialogs {
 namespace {

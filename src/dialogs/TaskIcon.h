@@ -12,9 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "win/Handles.h"
-
+// clang-format off
+#include "win/Handles.h"  // windows.h before the other Windows headers
 #include <shellapi.h>
+// clang-format on
 
 namespace cv::dialogs {
 

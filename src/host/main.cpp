@@ -1,11 +1,11 @@
 // CVRUN.EXE: the Windows runtime.  Runs the script attached to itself (a compiled
 // script) or, under the name CVRUN.EXE, the one attached to the executable named by its
 // first argument; without one it shows the about box.  The exit code is always 0.
+#include "dialogs/DlgForm.h"
 #include "host/Resources.h"
 #include "host/Runtime.h"
 #include "host/ScriptStart.h"
 #include "host/WinHost.h"
-#include "dialogs/DlgForm.h"
 #include "interp/Interp.h"
 #include "win/Application.h"
 #include "win/DesktopCommands.h"

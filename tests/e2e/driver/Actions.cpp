@@ -176,28 +176,25 @@ bool ClickItem(HWND list, int index) {
 }
 
 int ChooseInCombo(const Options& o, HWND top, HWND combo, int index) {
-  // A simple combo box always shows its list; an open one needs no click.
+  // A simple combo box always shows its list; another one is opened with a click on its
+  // button.  A click that Wine loses changes nothing: the user opens and clicks again.
   bool simple = (GetWindowLongA(combo, GWL_STYLE) & 3) == CBS_SIMPLE;
-  if (!simple && !SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) {
-    RECT r;
-    GetWindowRect(combo, &r);  // the closed combo box: its button is at the right end
-    // A click that Wine loses leaves the list closed: the user clicks again.
-    bool open = false;
-    for (int attempt = 0; attempt < kClickAttempts && !open; ++attempt) {
+  auto dropped = [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  auto chosen = [&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index && (simple || !dropped()); };
+  for (int attempt = 0; attempt < kClickAttempts && !chosen(); ++attempt) {
+    if (!simple && !dropped()) {
+      RECT r;
+      GetWindowRect(combo, &r);  // the closed combo box: its button is at the right end
       ClickAt(r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, (r.top + r.bottom) / 2, MouseButton::Left);
-      open = Until(kClickWaitMs, [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; });
+      if (!Until(kClickWaitMs, dropped)) continue;
     }
-    if (!open) return Fail("the combo box's list did not open");
-  }
-  HWND list = DropList(combo);
-  if (!list) return Fail("cannot find the combo box's list");
-  for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
+    HWND list = DropList(combo);
+    if (!list) return Fail("cannot find the combo box's list");
     if (!ClickItem(list, index)) return Fail("the combo box's list has no item height");
     Settle(top);
-    // The list closes when the click has been taken.
-    if (Until(kClickWaitMs, [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) == 0; })) break;
+    Until(kClickWaitMs, chosen);
   }
-  if (!Until(o.target.timeoutMs, [&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index; })) {
+  if (!Until(o.target.timeoutMs, chosen)) {
     return Fail(Format("after the click the combo box's selection is %d, not %d",
                        static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)), index));
   }

@@ -2,6 +2,8 @@
 // keyboard, so the window must be brought to the front first.
 #include "Drive.h"
 
+#include <cstdlib>
+
 namespace drive {
 namespace {
 
@@ -114,7 +116,12 @@ void ClickAt(LONG x, LONG y, MouseButton button) {
   // the pointer was before.
   std::vector<INPUT> move{MoveEvent(x, y)};
   Send(move);
-  Sleep(50);
+  for (int i = 0; i < 50; ++i) {
+    POINT at{};
+    if (GetCursorPos(&at) && std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1) break;
+    Sleep(10);
+  }
+  Sleep(100);
   std::vector<INPUT> press{MouseEvent(down), MouseEvent(up)};
   Send(press);
 }
