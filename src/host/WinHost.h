@@ -10,7 +10,7 @@ class WinHost final : public Host {
  public:
   explicit WinHost(win::Application& app) : app_(app) {}
 
-  void ProcessMessages(Interp&) override { app_.ProcessMessages(); }
+  void ProcessMessages(Interp&) override { app_.PollMessages(); }
   void Sleep(int32_t milliseconds) override;
   uint32_t TickCount() override;
   int32_t ShowMessageBox(Interp&, const std::string& caption, const std::string& text,

@@ -6,6 +6,10 @@
 namespace cv::win {
 namespace {
 
+// How often the interpreter's main loop looks for messages at most: often enough that
+// the dialog answers at once to the eye, seldom enough to cost nothing per line.
+constexpr int64_t kPollMilliseconds = 5;
+
 LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
@@ -34,6 +38,9 @@ UniqueIcon LoadProgramIcon(HINSTANCE instance, int resource, int metricX, int me
 }  // namespace
 
 Application::Application(HINSTANCE instance, int iconResource) : instance_(instance) {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  pollInterval_ = frequency.QuadPart * kPollMilliseconds / 1000;
   icon_ = LoadProgramIcon(instance, iconResource, SM_CXICON, SM_CYICON);
   smallIcon_ = LoadProgramIcon(instance, iconResource, SM_CXSMICON, SM_CYSMICON);
 
@@ -93,6 +100,17 @@ void Application::Dispatch(MSG& msg) {
     DispatchMessageA(&msg);
   }
   ReportEscapedExceptions();
+}
+
+void Application::PollMessages() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  if (lastPoll_ != 0 && now.QuadPart - lastPoll_ < pollInterval_) {
+    ReportEscapedExceptions();
+    return;
+  }
+  lastPoll_ = now.QuadPart;
+  ProcessMessages();
 }
 
 void Application::ProcessMessages() {

@@ -6,6 +6,7 @@
 // program's icon, and gives the thread's message loops a window of their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,10 @@ class Application {
 
   // Dispatches every waiting message without waiting for new ones.
   void ProcessMessages();
+  // The same, but looks into the queue at most once every few milliseconds: a look is
+  // a call into the window system (under Wine a round trip to its server, tens of
+  // microseconds), and the interpreter asks between every two lines.
+  void PollMessages();
   // Waits for messages and dispatches them until the quit request (or until one was
   // seen already by ProcessMessages).
   void RunUntilQuit();
@@ -67,6 +72,8 @@ class Application {
   std::function<bool(MSG&)> messageHook_;
   bool reporting_ = false;
   bool quitSeen_ = false;
+  int64_t pollInterval_ = 0;  // performance-counter ticks between two looks
+  int64_t lastPoll_ = 0;
 };
 
 }  // namespace cv::win
