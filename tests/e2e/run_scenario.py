@@ -355,6 +355,12 @@ class Runner:
         try:
             done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
                                   capture_output=True, timeout=TOOL_TIMEOUT)
+            if done.returncode != 0 and not done.stdout and not done.stderr:
+                # Not a word from cvdrive, not even its first step: Wine did not start it
+                # (seen now and then on a loaded machine).  Nothing has run yet: again.
+                print("run_scenario: cvdrive did not start; starting it again", file=sys.stderr)
+                done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=TOOL_TIMEOUT)
         except subprocess.TimeoutExpired as e:
             # cvdrive is gone now; end the program it started, if it had started one.
             partial = (e.stdout or b"").decode("latin-1")
