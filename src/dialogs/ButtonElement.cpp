@@ -38,11 +38,7 @@ void BuildButton(ElementBuild& b) {
     b.form.defaultButtonId = id;
   }
   DialogElement& e = AddElement(b, std::move(button), g);
-  if (styleName.empty()) return;
-  if (const DialogStyle* style = b.form.Styles().Find(styleName))
-    e.ApplyFont(*style);
-  else
-    b.in.errorCode = 16;
+  ApplyFontStyle(b, e, styleName);
 }
 
 }  // namespace cv::dialogs

@@ -6,6 +6,7 @@
 // The height of the closed box is the control's own (it follows the font); the list
 // drops down over about eight items.
 #include "dialogs/ListControl.h"
+#include "win/WindowText.h"
 
 namespace cv::dialogs {
 namespace {
@@ -18,10 +19,7 @@ class ComboElement final : public ListControlElement {
       : ListControlElement(form, ElementKind::Combo, kComboBoxMessages) {}
 
   bool ReadValue(std::string& value) override {
-    int length = GetWindowTextLengthA(Window());
-    value.assign(static_cast<size_t>(length) + 1, '\0');
-    length = GetWindowTextA(Window(), value.data(), length + 1);
-    value.resize(static_cast<size_t>(length > 0 ? length : 0));
+    value = win::WindowText(Window());
     return true;
   }
   // The edit part shows the value and the items stay; the selection follows the text

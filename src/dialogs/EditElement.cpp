@@ -1,6 +1,7 @@
 // EDIT(name;top;left;width;height;text;options...): a single-line edit field; PASSWORD
 // masks the typing, EXIT raises an event when the field loses the keyboard focus.
 #include "dialogs/Elements.h"
+#include "win/WindowText.h"
 
 namespace cv::dialogs {
 namespace {
@@ -10,10 +11,7 @@ class EditElement final : public DialogElement {
   explicit EditElement(TDlgForm& form) : DialogElement(form, ElementKind::Edit) {}
 
   bool ReadValue(std::string& value) override {
-    int length = GetWindowTextLengthA(Window());
-    value.assign(static_cast<size_t>(length) + 1, '\0');
-    length = GetWindowTextA(Window(), value.data(), length + 1);
-    value.resize(static_cast<size_t>(length > 0 ? length : 0));
+    value = win::WindowText(Window());
     return true;
   }
   bool SetValue(const std::string& value) override {

@@ -139,6 +139,14 @@ win::UniqueHwnd CreateControl(TDlgForm& form, const char* className, const std::
   return win::UniqueHwnd(control);
 }
 
+void ApplyFontStyle(ElementBuild& b, DialogElement& element, const std::string& styleName) {
+  if (styleName.empty()) return;
+  if (const DialogStyle* style = b.form.Styles().Find(styleName))
+    element.ApplyFont(*style);
+  else
+    b.in.errorCode = 16;
+}
+
 DialogElement& AddElement(ElementBuild& b, std::unique_ptr<DialogElement> element,
                           const Geometry& g) {
   element->SetName(g.name);

@@ -42,6 +42,10 @@ win::UniqueHwnd CreateControl(TDlgForm& form, const char* className, const std::
 DialogElement& AddElement(ElementBuild& b, std::unique_ptr<DialogElement> element,
                           const Geometry& g);
 
+// The style field of BUTTON and STATUS: empty, or the name of a style whose font the
+// element takes; anything else is error 16.
+void ApplyFontStyle(ElementBuild& b, DialogElement& element, const std::string& styleName);
+
 // Reads every remaining field as an option of TEXT, EDIT, CHECK, RADIO, LIST or COMBO:
 // a style name applies the style; otherwise option(UPPER-CASED WORD) says whether the
 // kind knows the word; neither is error 16.  Empty fields are skipped.

@@ -46,11 +46,7 @@ void BuildStatus(ElementBuild& b) {
                               b.form.NextControlId()));
   panel->Dock();
   DialogElement& e = AddElement(b, std::move(panel), g);
-  if (styleName.empty()) return;
-  if (const DialogStyle* style = b.form.Styles().Find(styleName))
-    e.ApplyFont(*style);
-  else
-    b.in.errorCode = 16;
+  ApplyFontStyle(b, e, styleName);
 }
 
 }  // namespace cv::dialogs

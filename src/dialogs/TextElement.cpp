@@ -3,6 +3,7 @@
 // option is a style (with its alignment) or TRANSPARENT.
 #include "dialogs/Elements.h"
 #include "win/Fonts.h"
+#include "win/WindowText.h"
 
 namespace cv::dialogs {
 namespace {
@@ -38,10 +39,7 @@ class TextElement final : public DialogElement {
   // Width 0: the text's own size (one line).
   void FitToText() {
     if (!autoSize_) return;
-    int length = GetWindowTextLengthA(Window());
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(Window(), text.data(), length + 1)));
-    SIZE size = win::MeasureText(Font(), text);
+    SIZE size = win::MeasureText(Font(), win::WindowText(Window()));
     RECT r{};
     GetWindowRect(Window(), &r);
     int height = wraps_ ? r.bottom - r.top : size.cy;

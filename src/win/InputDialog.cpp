@@ -6,12 +6,11 @@
 // OK), Escape sends IDCANCEL.
 #include "win/InputDialog.h"
 
-#include <vector>
-
 #include "win/Fonts.h"
 #include "win/Layout.h"
 #include "win/Scale.h"
 #include "win/WindowGuard.h"
+#include "win/WindowText.h"
 
 namespace cv::win {
 namespace {
@@ -29,13 +28,6 @@ struct PromptState {
   bool confirmed = false;
   std::string text;
 };
-
-std::string WindowText(HWND window) {
-  int length = GetWindowTextLengthA(window);
-  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  int got = GetWindowTextA(window, buffer.data(), length + 1);
-  return std::string(buffer.data(), static_cast<size_t>(got > 0 ? got : 0));
-}
 
 LRESULT HandlePromptMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
