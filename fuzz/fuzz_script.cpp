@@ -38,7 +38,7 @@ namespace {
 
 constexpr uint32_t kLineBudget = 20000;
 constexpr size_t kMaxVariableBytes = size_t{1} << 20;  // 1 MiB
-constexpr uint64_t kTextBudget = uint64_t{64} << 20;    // 64 MiB
+constexpr uint64_t kTextBudget = uint64_t{64} << 20;   // 64 MiB
 // One line can copy a variable once per "%" reference in it: a 1 MiB variable and a
 // line of 2,000 "%A" would ask for 2 GiB inside one line, before the host is asked
 // again.  Inputs with a line holding more references than this are not run.

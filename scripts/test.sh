@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The one command that checks everything:
-#   setup -> native (build, unit + golden tests) -> fuzz (build, short libFuzzer run)
+#   setup -> format check -> native (build, unit + golden tests) -> fuzz (build, short libFuzzer run)
 #   -> win64 (build, tests under Wine) -> win32 (build only).
 # Noisy output goes to build/logs/*.log; this prints one line per step and a summary.
 # Exits non-zero when any step fails.
@@ -110,6 +110,9 @@ step "setup" "$logs/setup.log" bash scripts/setup.sh || {
   echo "setup failed; nothing else can run"
   exit 1
 }
+
+# --- layout: every C++ source as .clang-format lays it out ---------------------------
+step "format" "$logs/format.log" bash scripts/check-format.sh
 
 # --- native: build, unit and golden tests -------------------------------------------
 if build_preset native; then

@@ -32,7 +32,8 @@ ContainerStatus ReadScriptContainer(const std::string& path, std::vector<std::st
 
 // What the runtime runs for a script executable: its lines, or the one-line warning
 // script "WARN Cannot open EXE file." / "WARN Exe is corrupt.".
-std::vector<std::string> LoadScriptLines(const std::string& path, ContainerStatus* status = nullptr);
+std::vector<std::string> LoadScriptLines(const std::string& path,
+                                         ContainerStatus* status = nullptr);
 
 // Splits descrambled block data at NUL bytes into lines (a NUL at the very end gives no
 // extra line; an empty block gives one empty line).

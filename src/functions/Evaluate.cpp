@@ -70,8 +70,10 @@ void EvaluateFunction(Interp& in) {
   std::string result;
   if (fn != Fn::None) {
     FunctionHandler handler = in.functions[static_cast<size_t>(fn)];
-    if (handler) handler(in, result);
-    else Unavailable(in, std::string("@") + FunctionName(fn));
+    if (handler)
+      handler(in, result);
+    else
+      Unavailable(in, std::string("@") + FunctionName(fn));
   } else {
     in.errorCode = 7;
     if (nameLen <= static_cast<int32_t>(kExtensionNameLength)) {

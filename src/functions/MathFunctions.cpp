@@ -41,8 +41,12 @@ void Integer(Interp& in, std::string& r, IntOp op) {
       }
       break;
     }
-    case IntOp::Diff: v = a - b; break;
-    case IntOp::Prod: v = a * b; break;
+    case IntOp::Diff:
+      v = a - b;
+      break;
+    case IntOp::Prod:
+      v = a * b;
+      break;
     case IntOp::Div: {
       int32_t sa = static_cast<int32_t>(a);
       int32_t sb = static_cast<int32_t>(b);
@@ -53,8 +57,12 @@ void Integer(Interp& in, std::string& r, IntOp op) {
       v = static_cast<uint32_t>(sa / sb);
       break;
     }
-    case IntOp::Succ: v = a + 1; break;
-    case IntOp::Pred: v = a - 1; break;
+    case IntOp::Succ:
+      v = a + 1;
+      break;
+    case IntOp::Pred:
+      v = a - 1;
+      break;
   }
   AppendInt(r, static_cast<int32_t>(v));
 }
@@ -126,9 +134,15 @@ void Float(Interp& in, std::string& r, FloatOp op) {
   double v = 0;
   bool valid = true;
   switch (op) {
-    case FloatOp::Add: v = x + y; break;
-    case FloatOp::Sub: v = x - y; break;
-    case FloatOp::Mul: v = x * y; break;
+    case FloatOp::Add:
+      v = x + y;
+      break;
+    case FloatOp::Sub:
+      v = x - y;
+      break;
+    case FloatOp::Mul:
+      v = x * y;
+      break;
     case FloatOp::Div:
       valid = y != 0;
       v = valid ? x / y : 0;
@@ -137,14 +151,22 @@ void Float(Interp& in, std::string& r, FloatOp op) {
       valid = x > 0;
       v = valid ? std::log(x) : 0;
       break;
-    case FloatOp::Exp: v = std::exp(x); break;
+    case FloatOp::Exp:
+      v = std::exp(x);
+      break;
     case FloatOp::Sqt:
       valid = x >= 0;
       v = valid ? std::sqrt(x) : 0;
       break;
-    case FloatOp::Sin: v = std::sin(x); break;
-    case FloatOp::Cos: v = std::cos(x); break;
-    case FloatOp::Atn: v = std::atan(x); break;
+    case FloatOp::Sin:
+      v = std::sin(x);
+      break;
+    case FloatOp::Cos:
+      v = std::cos(x);
+      break;
+    case FloatOp::Atn:
+      v = std::atan(x);
+      break;
   }
   if (!valid || !std::isfinite(v)) {
     in.errorCode = 26;

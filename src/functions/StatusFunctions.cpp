@@ -27,9 +27,15 @@ void Click(Interp& in, std::string& r) {
   std::string letters = UpperAscii(NextArgOrDefault(in, "XY"));
   for (char letter : letters) {
     switch (letter) {
-      case 'B': AppendField(in, r, in.clickButton); break;
-      case 'X': AppendField(in, r, IntToText(in.clickX)); break;
-      case 'Y': AppendField(in, r, IntToText(in.clickY)); break;
+      case 'B':
+        AppendField(in, r, in.clickButton);
+        break;
+      case 'X':
+        AppendField(in, r, IntToText(in.clickX));
+        break;
+      case 'Y':
+        AppendField(in, r, IntToText(in.clickY));
+        break;
       case 'R': {
         int32_t top = NextArgInt(in);
         int32_t left = NextArgInt(in);
@@ -39,7 +45,8 @@ void Click(Interp& in, std::string& r) {
           AppendField(in, r, "1");
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -48,14 +55,19 @@ void Error(Interp& in, std::string& r) {
   std::string letters = UpperAscii(NextArgOrDefault(in, "E"));
   for (char letter : letters) {
     switch (letter) {
-      case 'E': AppendField(in, r, IntToText(in.trappedError)); break;
-      case 'N': AppendField(in, r, IntToText(in.trappedLine)); break;
+      case 'E':
+        AppendField(in, r, IntToText(in.trappedError));
+        break;
+      case 'N':
+        AppendField(in, r, IntToText(in.trappedLine));
+        break;
       case 'L': {
         size_t line = static_cast<size_t>(in.trappedLine);
         AppendField(in, r, line < in.scriptLines.size() ? in.scriptLines[line] : std::string());
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 }

@@ -14,9 +14,7 @@ void Asc(Interp& in, std::string& r) {
   AppendInt(r, static_cast<unsigned char>(text[0]));
 }
 
-void Chr(Interp& in, std::string& r) {
-  r.assign(1, static_cast<char>(NextArgInt(in) & 0xFF));
-}
+void Chr(Interp& in, std::string& r) { r.assign(1, static_cast<char>(NextArgInt(in) & 0xFF)); }
 
 void Cr(Interp& in, std::string& r) {
   NextArgView(in);
@@ -33,9 +31,7 @@ void Tab(Interp& in, std::string& r) {
   r += '\t';
 }
 
-void Len(Interp& in, std::string& r) {
-  AppendInt(r, static_cast<int32_t>(NextArgView(in).size()));
-}
+void Len(Interp& in, std::string& r) { AppendInt(r, static_cast<int32_t>(NextArgView(in).size())); }
 
 void Lower(Interp& in, std::string& r) {
   r.assign(NextArgView(in));
@@ -83,8 +79,10 @@ void Cut(Interp& in, std::string& r, CutOp op) {
   if (first <= 0) return;
   const int64_t len = static_cast<int64_t>(r.size());
   if (op == CutOp::StrIns) {
-    if (first > len) r += third;
-    else r.insert(static_cast<size_t>(first - 1), third);
+    if (first > len)
+      r += third;
+    else
+      r.insert(static_cast<size_t>(first - 1), third);
     return;
   }
   int64_t last = TextToInt(third);
@@ -97,8 +95,10 @@ void Cut(Interp& in, std::string& r, CutOp op) {
   if (last > len) last = len;
   size_t from = static_cast<size_t>(first - 1);
   size_t count = static_cast<size_t>(last - first + 1);
-  if (op == CutOp::SubStr) r = r.substr(from, count);
-  else r.erase(from, count);
+  if (op == CutOp::SubStr)
+    r = r.substr(from, count);
+  else
+    r.erase(from, count);
 }
 
 void SubStr(Interp& in, std::string& r) { Cut(in, r, CutOp::SubStr); }

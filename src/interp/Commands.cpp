@@ -27,8 +27,10 @@ std::string CommandLineField(std::string_view line, int wanted) {
     std::string text;
     bool quoted = false;
     for (; i < line.size() && (quoted || line[i] != ' '); ++i) {
-      if (line[i] == '"') quoted = !quoted;
-      else text += line[i];
+      if (line[i] == '"')
+        quoted = !quoted;
+      else
+        text += line[i];
     }
     if (field == wanted) return text;
   }
@@ -72,28 +74,51 @@ void Option(Interp& in) {
   constexpr std::string_view kOptions =
       "FILENAMESLEEPTIMEFIELDSEPREGBUFPRIORITYSKDELAYERRORTRAPSCALEDECIMALSEP";
   switch (KeywordIndex(in, name, kOptions)) {
-    case 1: in.shortFileNames = EqualsIgnoreCase(NextParamView(in), "SHORT"); break;
-    case 9: in.sleepTime = ParamInt(in, "50"); break;
-    case 18: in.fieldSeparator = NextParamOrDefault(in, "|")[0]; break;
-    case 26: in.regBufferSize = ParamInt(in, "256"); break;
+    case 1:
+      in.shortFileNames = EqualsIgnoreCase(NextParamView(in), "SHORT");
+      break;
+    case 9:
+      in.sleepTime = ParamInt(in, "50");
+      break;
+    case 18:
+      in.fieldSeparator = NextParamOrDefault(in, "|")[0];
+      break;
+    case 26:
+      in.regBufferSize = ParamInt(in, "256");
+      break;
     case 32: {
       std::string word = UpperAscii(NextParamView(in));
       int32_t priorityClass = 32;
       if (!word.empty()) {
         switch (std::string_view("HIGHREALTIMEIDLE").find(word)) {
-          case 0: priorityClass = 128; break;
-          case 4: priorityClass = 256; break;
-          case 12: priorityClass = 64; break;
-          default: break;
+          case 0:
+            priorityClass = 128;
+            break;
+          case 4:
+            priorityClass = 256;
+            break;
+          case 12:
+            priorityClass = 64;
+            break;
+          default:
+            break;
         }
       }
       in.host->SetPriorityClass(priorityClass);
       break;
     }
-    case 40: in.sendKeysDelay = ParamInt(in, "10"); break;
-    case 47: in.errorTrapLabel = NextParam(in); break;
-    case 56: in.scaleBase = ParamInt(in, "96"); break;
-    case 61: in.decimalSeparator = NextParamOrDefault(in, ".")[0]; break;
+    case 40:
+      in.sendKeysDelay = ParamInt(in, "10");
+      break;
+    case 47:
+      in.errorTrapLabel = NextParam(in);
+      break;
+    case 56:
+      in.scaleBase = ParamInt(in, "96");
+      break;
+    case 61:
+      in.decimalSeparator = NextParamOrDefault(in, ".")[0];
+      break;
     default:
       if (in.errorCode == 0) in.errorCode = 14;
       break;

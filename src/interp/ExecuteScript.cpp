@@ -27,8 +27,10 @@ void Assignment(Interp& in, const LineInfo& li) {
   bool sawEquals = false;
   while (c.pos <= c.Len()) {
     char ch = c.line[static_cast<size_t>(c.pos - 1)];
-    if (ch == '=') sawEquals = true;
-    else if (ch != ' ') break;
+    if (ch == '=')
+      sawEquals = true;
+    else if (ch != ' ')
+      break;
     ++c.pos;
   }
   if (!sawEquals) {
@@ -91,8 +93,10 @@ void ExecuteScript(Interp& in) {
       case LineInfo::Kind::Command: {
         LoadCursor(in, li.wordEnd);
         CommandHandler handler = in.commands[static_cast<size_t>(li.cmd)];
-        if (handler) handler(in);
-        else Unavailable(in, CommandName(li.cmd));
+        if (handler)
+          handler(in);
+        else
+          Unavailable(in, CommandName(li.cmd));
         break;
       }
       case LineInfo::Kind::Assign:
@@ -128,8 +132,7 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
     }
     return;
   }
-  if (in.dialogActive &&
-      !in.host->AssignElement(in, std::string(name), std::string(value))) {
+  if (in.dialogActive && !in.host->AssignElement(in, std::string(name), std::string(value))) {
     in.errorCode = 5;
   }
 }

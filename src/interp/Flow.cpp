@@ -23,12 +23,17 @@ int32_t FindBlockEnd(Interp& in, int32_t from, bool elseEnds) {
     ++i;
     if (i < count) {
       switch (in.index.Block(in.scriptLines, i)) {
-        case LineKindValue::If: ++level; break;
+        case LineKindValue::If:
+          ++level;
+          break;
         case LineKindValue::Else:
           if (elseEnds && level == 1) level = 0;
           break;
-        case LineKindValue::End: --level; break;
-        default: break;
+        case LineKindValue::End:
+          --level;
+          break;
+        default:
+          break;
       }
     }
   } while (level >= 1 && i < count);
@@ -39,8 +44,10 @@ void SkipBlock(Interp& in, bool elseEnds) {
   LineInfo& li = in.index.Raw(in.lineNumber);
   int32_t& cached = elseEnds ? li.falseBranch : li.elseBranch;
   if (cached == LineInfo::kNotCached) cached = FindBlockEnd(in, in.lineNumber, elseEnds);
-  if (cached == LineInfo::kNoMatch) in.errorCode = 9;
-  else in.lineNumber = cached;
+  if (cached == LineInfo::kNoMatch)
+    in.errorCode = 9;
+  else
+    in.lineNumber = cached;
 }
 
 void Goto(Interp& in) {
@@ -96,8 +103,10 @@ void Until(Interp& in) {
     in.errorCode = 15;
     return;
   }
-  if (!TrimControl(NextParamView(in)).empty()) --in.repeatDepth;
-  else in.lineNumber = in.repeatStack[static_cast<size_t>(in.repeatDepth)];
+  if (!TrimControl(NextParamView(in)).empty())
+    --in.repeatDepth;
+  else
+    in.lineNumber = in.repeatStack[static_cast<size_t>(in.repeatDepth)];
 }
 
 void Wait(Interp& in) {
@@ -136,8 +145,10 @@ void Wait(Interp& in) {
 void GotoLabel(Interp& in, std::string_view label) {
   if (in.errorCode != 0) return;
   int32_t target = in.index.FindLabel(in.scriptLines, label);
-  if (target < 0) in.errorCode = 12;
-  else in.lineNumber = target;
+  if (target < 0)
+    in.errorCode = 12;
+  else
+    in.lineNumber = target;
 }
 
 void SkipFalseBranch(Interp& in) { SkipBlock(in, true); }

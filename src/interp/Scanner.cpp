@@ -158,10 +158,14 @@ int32_t TextToInt(std::string_view text) {
     for (; i < text.size(); ++i) {
       char ch = text[i];
       int d;
-      if (ch >= '0' && ch <= '9') d = ch - '0';
-      else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-      else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-      else return kInvalidNumber;
+      if (ch >= '0' && ch <= '9')
+        d = ch - '0';
+      else if (ch >= 'A' && ch <= 'F')
+        d = ch - 'A' + 10;
+      else if (ch >= 'a' && ch <= 'f')
+        d = ch - 'a' + 10;
+      else
+        return kInvalidNumber;
       v = v * 16 + static_cast<uint64_t>(d);
       if (v > 0xFFFFFFFFull) return kInvalidNumber;
     }

@@ -30,8 +30,10 @@ const LineInfo& ScriptIndex::Line(const std::vector<std::string>& lines, int32_t
   if (first == '%') {
     li.kind = LineInfo::Kind::Assign;
     char x = end - pos > 1 ? UpperChar(text[static_cast<size_t>(pos)]) : '\0';
-    if (x >= '1' && x <= '9') li.slot = x - '0';
-    else if (x >= 'A' && x <= 'Z') li.slot = x - 'A' + 10;
+    if (x >= '1' && x <= '9')
+      li.slot = x - '0';
+    else if (x >= 'A' && x <= 'Z')
+      li.slot = x - 'A' + 10;
     return li;
   }
   std::string word = UpperAscii(
@@ -81,10 +83,14 @@ LineKindValue LineKind(std::string_view line) {
   for (size_t k = 0; k < n; ++k) word[k] = UpperChar(line[p + k]);
   size_t found = std::string_view("IFELSEND").find(std::string_view(word, n));
   switch (found) {
-    case 0: return LineKindValue::If;
-    case 2: return LineKindValue::Else;
-    case 5: return LineKindValue::End;
-    default: return LineKindValue::Other;
+    case 0:
+      return LineKindValue::If;
+    case 2:
+      return LineKindValue::Else;
+    case 5:
+      return LineKindValue::End;
+    default:
+      return LineKindValue::Other;
   }
 }
 

@@ -66,12 +66,14 @@ struct PositionMap {
 using CommandMap = PositionMap<Cmd>;
 using FunctionMap = PositionMap<Fn>;
 
+// The row macros are laid out by hand.
+// clang-format off
 constexpr std::array<CommandMap, 5> BuildCommandMaps() {
   std::array<CommandMap, 5> maps{};
-#define CV_ROW(n)                                              \
-  [&] {                                                        \
-    auto& m = maps[n - 1];                                     \
-    CV_COMMANDS_##n(CV_SET) (void) m;                          \
+#define CV_ROW(n)                    \
+  [&] {                              \
+    auto& m = maps[n - 1];           \
+    CV_COMMANDS_##n(CV_SET) (void) m; \
   }();
 #define CV_SET(pos, id, word) m.at[pos] = Cmd::id;
   CV_ROW(1) CV_ROW(2) CV_ROW(3) CV_ROW(4) CV_ROW(5)
@@ -82,10 +84,10 @@ constexpr std::array<CommandMap, 5> BuildCommandMaps() {
 
 constexpr std::array<FunctionMap, 8> BuildFunctionMaps() {
   std::array<FunctionMap, 8> maps{};
-#define CV_ROW(n)                                              \
-  [&] {                                                        \
-    auto& m = maps[n - 1];                                     \
-    CV_FUNCTIONS_##n(CV_SET) (void) m;                         \
+#define CV_ROW(n)                     \
+  [&] {                               \
+    auto& m = maps[n - 1];            \
+    CV_FUNCTIONS_##n(CV_SET) (void) m; \
   }();
 #define CV_SET(pos, id, name) m.at[pos] = Fn::id;
   CV_ROW(1) CV_ROW(2) CV_ROW(3) CV_ROW(4) CV_ROW(5) CV_ROW(6) CV_ROW(7) CV_ROW(8)
@@ -93,6 +95,7 @@ constexpr std::array<FunctionMap, 8> BuildFunctionMaps() {
 #undef CV_ROW
   return maps;
 }
+// clang-format on
 
 constexpr auto kCommandMaps = BuildCommandMaps();
 constexpr auto kFunctionMaps = BuildFunctionMaps();

@@ -17,19 +17,19 @@
 namespace cv {
 
 // X(position, Id, "WORD")
-#define CV_COMMANDS_1(X) \
-  X(1, Beep, "BEEP")     \
+#define CV_COMMANDS_1(X)       \
+  X(1, Beep, "BEEP")           \
   X(5, Clipboard, "CLIPBOARD") \
   X(14, Break, "BREAK")
 
-#define CV_COMMANDS_2(X)      \
-  X(1, Dialog, "DIALOG")      \
-  X(7, Else, "ELSE")          \
-  X(10, End, "END")           \
-  X(12, Dde, "DDE")           \
-  X(14, Exit, "EXIT")         \
+#define CV_COMMANDS_2(X)        \
+  X(1, Dialog, "DIALOG")        \
+  X(7, Else, "ELSE")            \
+  X(10, End, "END")             \
+  X(12, Dde, "DDE")             \
+  X(14, Exit, "EXIT")           \
   X(18, Directory, "DIRECTORY") \
-  X(27, ExitWin, "EXITWIN")   \
+  X(27, ExitWin, "EXITWIN")     \
   X(34, External, "EXTERNAL")
 
 #define CV_COMMANDS_3(X)    \
@@ -42,33 +42,34 @@ namespace cv {
   X(23, List, "LIST")       \
   X(27, Link, "LINK")
 
-#define CV_COMMANDS_4(X)      \
-  X(1, Registry, "REGISTRY")  \
-  X(9, Rem, "REM")            \
-  X(12, Repeat, "REPEAT")     \
-  X(18, Run, "RUN")           \
-  X(21, RunH, "RUNH")         \
-  X(25, RunM, "RUNM")         \
-  X(29, RunZ, "RUNZ")         \
-  X(33, Play, "PLAY")         \
-  X(37, Option, "OPTION")     \
+#define CV_COMMANDS_4(X)     \
+  X(1, Registry, "REGISTRY") \
+  X(9, Rem, "REM")           \
+  X(12, Repeat, "REPEAT")    \
+  X(18, Run, "RUN")          \
+  X(21, RunH, "RUNH")        \
+  X(25, RunM, "RUNM")        \
+  X(29, RunZ, "RUNZ")        \
+  X(33, Play, "PLAY")        \
+  X(37, Option, "OPTION")    \
   X(43, Parse, "PARSE")
 
-#define CV_COMMANDS_5(X)   \
-  X(1, Shift, "SHIFT")     \
-  X(5, Title, "TITLE")     \
-  X(10, Until, "UNTIL")    \
-  X(15, Wait, "WAIT")      \
-  X(19, Window, "WINDOW")  \
-  X(24, Warn, "WARN")      \
-  X(28, Shell, "SHELL")    \
-  X(33, Stop, "STOP")      \
+#define CV_COMMANDS_5(X)  \
+  X(1, Shift, "SHIFT")    \
+  X(5, Title, "TITLE")    \
+  X(10, Until, "UNTIL")   \
+  X(15, Wait, "WAIT")     \
+  X(19, Window, "WINDOW") \
+  X(24, Warn, "WARN")     \
+  X(28, Shell, "SHELL")   \
+  X(33, Stop, "STOP")     \
   X(37, WinHelp, "WINHELP")
 
 inline constexpr std::string_view kCommandTable1 = "BEEPCLIPBOARDBREAK";
 inline constexpr std::string_view kCommandTable2 = "DIALOGELSENDDEXITDIRECTORYEXITWINEXTERNAL";
 inline constexpr std::string_view kCommandTable3 = "GOSUBGOTOIFINFOINIFILELISTLINK";
-inline constexpr std::string_view kCommandTable4 = "REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAYOPTIONPARSE";
+inline constexpr std::string_view kCommandTable4 =
+    "REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAYOPTIONPARSE";
 inline constexpr std::string_view kCommandTable5 = "SHIFTITLEUNTILWAITWINDOWARNSHELLSTOPWINHELP";
 
 #define CV_ALL_COMMANDS(X) \
@@ -96,11 +97,11 @@ inline constexpr int kCommandCount = static_cast<int>(Cmd::kCount);
   X(30, Ctrl, "CTRL")     \
   X(34, Both, "BOTH")
 
-#define CV_FUNCTIONS_2(X)   \
-  X(1, Div, "DIV")          \
-  X(4, DdeItem, "DDEITEM")  \
-  X(11, Diff, "DIFF")       \
-  X(15, DlgText, "DLGTEXT") \
+#define CV_FUNCTIONS_2(X)     \
+  X(1, Div, "DIV")            \
+  X(4, DdeItem, "DDEITEM")    \
+  X(11, Diff, "DIFF")         \
+  X(15, DlgText, "DLGTEXT")   \
   X(22, DateTime, "DATETIME") \
   X(30, DirDlg, "DIRDLG")
 
@@ -157,31 +158,31 @@ inline constexpr int kCommandCount = static_cast<int>(Cmd::kCount);
   X(24, RetCode, "RETCODE") \
   X(31, Path, "PATH")
 
-#define CV_FUNCTIONS_7(X)      \
-  X(1, Sum, "SUM")             \
-  X(4, Succ, "SUCC")           \
-  X(8, SubStr, "SUBSTR")       \
-  X(11, StrDel, "STRDEL")      \
-  X(17, StrIns, "STRINS")      \
-  X(22, SysInfo, "SYSINFO")    \
-  X(29, Shift, "SHIFT")        \
-  X(33, Tab, "TAB")            \
-  X(36, Trim, "TRIM")          \
-  X(40, SendMsg, "SENDMSG")    \
-  X(47, StrBuf, "STRBUF")      \
+#define CV_FUNCTIONS_7(X)   \
+  X(1, Sum, "SUM")          \
+  X(4, Succ, "SUCC")        \
+  X(8, SubStr, "SUBSTR")    \
+  X(11, StrDel, "STRDEL")   \
+  X(17, StrIns, "STRINS")   \
+  X(22, SysInfo, "SYSINFO") \
+  X(29, Shift, "SHIFT")     \
+  X(33, Tab, "TAB")         \
+  X(36, Trim, "TRIM")       \
+  X(40, SendMsg, "SENDMSG") \
+  X(47, StrBuf, "STRBUF")   \
   X(53, ShortName, "SHORTNAME")
 
-#define CV_FUNCTIONS_8(X)        \
-  X(1, Zero, "ZERO")             \
-  X(5, Upper, "UPPER")           \
-  X(10, WinExists, "WINEXISTS")  \
-  X(19, WinDir, "WINDIR")        \
-  X(25, WinPos, "WINPOS")        \
-  X(31, VolInfo, "VOLINFO")      \
-  X(38, WinActive, "WINACTIVE")  \
-  X(45, VerInfo, "VERINFO")      \
-  X(52, WinText, "WINTEXT")      \
-  X(59, WinClass, "WINCLASS")    \
+#define CV_FUNCTIONS_8(X)       \
+  X(1, Zero, "ZERO")            \
+  X(5, Upper, "UPPER")          \
+  X(10, WinExists, "WINEXISTS") \
+  X(19, WinDir, "WINDIR")       \
+  X(25, WinPos, "WINPOS")       \
+  X(31, VolInfo, "VOLINFO")     \
+  X(38, WinActive, "WINACTIVE") \
+  X(45, VerInfo, "VERINFO")     \
+  X(52, WinText, "WINTEXT")     \
+  X(59, WinClass, "WINCLASS")   \
   X(67, WinAtPoint, "WINATPOINT")
 
 inline constexpr std::string_view kFunctionTable1 = "ASCHRASKCLICKCOUNTCRCURDIRALTCTRLBOTH";
@@ -197,9 +198,11 @@ inline constexpr std::string_view kFunctionTable7 =
 inline constexpr std::string_view kFunctionTable8 =
     "ZEROUPPERWINEXISTSWINDIRWINPOSVOLINFOWINACTIVERINFOWINTEXTWINCLASSWINATPOINT";
 
-#define CV_ALL_FUNCTIONS(X)                                                            \
-  CV_FUNCTIONS_1(X) CV_FUNCTIONS_2(X) CV_FUNCTIONS_3(X) CV_FUNCTIONS_4(X)              \
-  CV_FUNCTIONS_5(X) CV_FUNCTIONS_6(X) CV_FUNCTIONS_7(X) CV_FUNCTIONS_8(X)
+#define CV_ALL_FUNCTIONS(X) \
+  CV_FUNCTIONS_1(X)         \
+  CV_FUNCTIONS_2(X)         \
+  CV_FUNCTIONS_3(X)         \
+  CV_FUNCTIONS_4(X) CV_FUNCTIONS_5(X) CV_FUNCTIONS_6(X) CV_FUNCTIONS_7(X) CV_FUNCTIONS_8(X)
 
 enum class Fn : uint8_t {
 #define CV_ENUM(pos, id, name) id,

@@ -175,10 +175,8 @@ TEST(ExtensionFunction, BuiltInNamesAndUnknownNames) {
     bool called;
   };
   const std::vector<Case> cases = {
-      {"LEN", "@LEN(abc)", "3", 0, false},
-      {"MYLIB", "@MYLI(x)", "x)", 7, false},
-      {"MYLIB", "@MYLIBS(x)", "x)", 7, false},
-      {"mylib", "@MyLib(x)", "res", 0, true},
+      {"LEN", "@LEN(abc)", "3", 0, false},     {"MYLIB", "@MYLI(x)", "x)", 7, false},
+      {"MYLIB", "@MYLIBS(x)", "x)", 7, false}, {"mylib", "@MyLib(x)", "res", 0, true},
       {"FOO", "@foo(x)", "res", 0, true},
   };
   for (const auto& c : cases) {

@@ -22,10 +22,11 @@ TEST(Goto, LabelsAreFoundFromTheTop) {
       // Two labels of the same name, in any case: the first one wins.
       {{"%A = s", "GOTO L", ":l", "%A = %A1", "STOP", ":L", "%A = %A2"}, 0, 0, {{'A', "s1"}}},
       {{"GOTO there", ":THERE", "%A = y"}, 0, 0, {{'A', "y"}}},
-      {{"%L = there", "GOTO %L", "%A = no", ":there", "%B = yes"}, 0, 0,
-       {{'A', ""}, {'B', "yes"}}},
+      {{"%L = there", "GOTO %L", "%A = no", ":there", "%B = yes"}, 0, 0, {{'A', ""}, {'B', "yes"}}},
       {{"GOTO   there,x", "%A = no", ":there", "%B = yes"}, 0, 0, {{'A', ""}, {'B', "yes"}}},
-      {{"%N = 0", ":top", "%N = @SUCC(%N)", "IF @GREATER(5,%N)", "GOTO top", "END"}, 0, 0,
+      {{"%N = 0", ":top", "%N = @SUCC(%N)", "IF @GREATER(5,%N)", "GOTO top", "END"},
+       0,
+       0,
        {{'N', "5"}}},
       // A label with a trailing blank is never found, yet is skipped when reached.
       {{"GOTO loop", ":loop ", "%A = no"}, 12, 1, {{'A', ""}}},
@@ -41,11 +42,12 @@ TEST(Goto, LabelsAreFoundFromTheTop) {
 
 TEST(Gosub, SubroutinesReturnAfterTheCall) {
   CheckCases({
-      {{"GOSUB s", "%A = %A-after", "STOP", ":s", "%A = in", "EXIT"}, 0, 0,
-       {{'A', "in-after"}}},
+      {{"GOSUB s", "%A = %A-after", "STOP", ":s", "%A = in", "EXIT"}, 0, 0, {{'A', "in-after"}}},
       {{"GOSUB a", "%R = %R3", "STOP", ":a", "%R = %R1", "GOSUB b", "%R = %R2", "EXIT", ":b",
         "%R = %R0", "EXIT"},
-       0, 0, {{'R', "1023"}}},
+       0,
+       0,
+       {{'R', "1023"}}},
       {{"EXIT", "%A = x"}, 0, 0, {{'A', ""}}},
       {{"%A = 1", "GOSUB missing", "%A = 2"}, 12, 2, {{'A', "1"}}},
       {{"GOSUB", ":"}, 2, 1, {}},
@@ -81,9 +83,8 @@ TEST(Gosub, EighthLevelFailsAndLeavesTheStack) {
   EXPECT_EQ(s->in.gosubStack[7].returnLine, 3);
 
   // The trap handler's EXIT acts on the seventh level; six callers remain to return.
-  auto t = RunScript({"OPTION ERRORTRAP,h", "%N = 0", "GOSUB s", "STOP", ":s",
-                      "%N = @SUCC(%N)", "GOSUB s", "%R = %R+", "EXIT", ":h",
-                      "%E = @ERROR(E)", "EXIT"});
+  auto t = RunScript({"OPTION ERRORTRAP,h", "%N = 0", "GOSUB s", "STOP", ":s", "%N = @SUCC(%N)",
+                      "GOSUB s", "%R = %R+", "EXIT", ":h", "%E = @ERROR(E)", "EXIT"});
   EXPECT_EQ(t->in.errorCode, 0);
   EXPECT_EQ(t->Var('N'), "7");
   EXPECT_EQ(t->Var('E'), "10");
@@ -93,20 +94,27 @@ TEST(Gosub, EighthLevelFailsAndLeavesTheStack) {
 
 TEST(Repeat, LoopsAndTheirStack) {
   CheckCases({
-      {{"%A = 0", "REPEAT", "%A = @SUCC(%A)", "%B = %B.", "UNTIL @EQUAL(%A,3)"}, 0, 0,
+      {{"%A = 0", "REPEAT", "%A = @SUCC(%A)", "%B = %B.", "UNTIL @EQUAL(%A,3)"},
+       0,
+       0,
        {{'A', "3"}, {'B', "..."}}},
       // Control characters around the condition do not count.
-      {{"%A = 0", "REPEAT", "%A = @SUCC(%A)", "UNTIL @CR()@EQUAL(%A,2)@TAB()"}, 0, 0,
-       {{'A', "2"}}},
-      {{"%I = 0", "REPEAT", "%I = @SUCC(%I)", "%J = 0", "REPEAT", "%J = @SUCC(%J)",
-        "%C = %C.", "UNTIL @EQUAL(%J,2)", "UNTIL @EQUAL(%I,3)"},
-       0, 0, {{'C', "......"}}},
+      {{"%A = 0", "REPEAT", "%A = @SUCC(%A)", "UNTIL @CR()@EQUAL(%A,2)@TAB()"}, 0, 0, {{'A', "2"}}},
+      {{"%I = 0", "REPEAT", "%I = @SUCC(%I)", "%J = 0", "REPEAT", "%J = @SUCC(%J)", "%C = %C.",
+        "UNTIL @EQUAL(%J,2)", "UNTIL @EQUAL(%I,3)"},
+       0,
+       0,
+       {{'C', "......"}}},
       // EXIT drops the loops a subroutine left open.
       {{"REPEAT", "GOSUB s", "%A = %A.", "UNTIL @EQUAL(%A,..)", "STOP", ":s", "REPEAT", "EXIT"},
-       0, 0, {{'A', ".."}}},
+       0,
+       0,
+       {{'A', ".."}}},
       {{"UNTIL 1"}, 15, 1, {}},
       {{"REPEAT", "UNTIL 1", "%A = x", "UNTIL 1"}, 15, 4, {{'A', "x"}}},
-      {{"REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "%A = ok"}, 0, 0,
+      {{"REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "%A = ok"},
+       0,
+       0,
        {{'A', "ok"}}},
   });
 }
@@ -125,9 +133,11 @@ TEST(Repeat, StackDepthAfterJumps) {
       {{"%A = x", "REPEAT", "UNTIL %A"}, 0, 0, 0},
       // After a failed eighth REPEAT, UNTIL acts on the seventh loop (line 7): the
       // eighth REPEAT runs and fails again before the loop is left.
-      {{"OPTION ERRORTRAP,h", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT",
-        "REPEAT", "REPEAT", "STOP", ":h", "%C = %C.", "UNTIL @EQUAL(%C,..)"},
-       0, 6, 6},
+      {{"OPTION ERRORTRAP,h", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT", "REPEAT",
+        "REPEAT", "STOP", ":h", "%C = %C.", "UNTIL @EQUAL(%C,..)"},
+       0,
+       6,
+       6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(TraceLines(c.lines));
@@ -150,10 +160,18 @@ TEST(If, BlocksAndConditions) {
     const char* a;
   };
   const std::vector<Cond> conditions = {
-      {"IF 1", "then"},      {"IF 0", "then"},          {"IF %Q", "else"},
-      {"IF %P", "then"},     {"IF @CR()@TAB()", "else"}, {"IF ,1", "else"},
-      {"IF \" \"", "else"},  {"IF @EQUAL(1,1)", "then"}, {"IF @EQUAL(1,2)", "else"},
-      {"IF", "else"},        {"I x", "then"},            {"IF   x  ", "then"},
+      {"IF 1", "then"},
+      {"IF 0", "then"},
+      {"IF %Q", "else"},
+      {"IF %P", "then"},
+      {"IF @CR()@TAB()", "else"},
+      {"IF ,1", "else"},
+      {"IF \" \"", "else"},
+      {"IF @EQUAL(1,1)", "then"},
+      {"IF @EQUAL(1,2)", "else"},
+      {"IF", "else"},
+      {"I x", "then"},
+      {"IF   x  ", "then"},
   };
   for (const auto& c : conditions) {
     std::vector<std::string> lines = {c.ifLine};
@@ -172,24 +190,34 @@ TEST(If, NestingAndBlockWords) {
   CheckCases({
       {{"IF", "IF 1", "%A = inner-then", "ELSE", "%A = inner-else", "END", "%A = outer-then",
         "ELSE", "%B = outer-else", "END"},
-       0, 0, {{'A', ""}, {'B', "outer-else"}}},
+       0,
+       0,
+       {{'A', ""}, {'B', "outer-else"}}},
       {{"IF 1", "IF", "%A = it", "ELSE", "%A = ie", "END", "%B = ot", "ELSE", "%B = oe", "END"},
-       0, 0, {{'A', "ie"}, {'B', "ot"}}},
+       0,
+       0,
+       {{'A', "ie"}, {'B', "ot"}}},
       {{"IF", "%A = x", "END", "%B = y"}, 0, 0, {{'A', ""}, {'B', "y"}}},
-      {{"IF 1", "%A = t", "ELSE", "%A = e", "ELSE", "%A = e2", "END", "%B = y"}, 0, 0,
+      {{"IF 1", "%A = t", "ELSE", "%A = e", "ELSE", "%A = e2", "END", "%B = y"},
+       0,
+       0,
        {{'A', "t"}, {'B', "y"}}},
       {{"IF 1", "GOTO out", "END", ":out", "%A = y"}, 0, 0, {{'A', "y"}}},
       // An ELSE reached by running skips a nested block to its own END.
       {{"IF 1", "%A = t", "ELSE", "IF 1", "%A = e", "ELSE", "%A = e2", "END", "%A = e3", "END",
         "%B = y"},
-       0, 0, {{'A', "t"}, {'B', "y"}}},
+       0,
+       0,
+       {{'A', "t"}, {'B', "y"}}},
       // Shortened and run-on block words while skipping.
       {{"IF", "%A = x", "EN", "%B = y"}, 0, 0, {{'A', ""}, {'B', "y"}}},
       {{"IF", "%A = x", "ENDX", "%B = y"}, 0, 0, {{'A', ""}, {'B', "y"}}},
       {{"IF", "%A = x", "  end", "%B = y"}, 0, 0, {{'A', ""}, {'B', "y"}}},
       {{"IF", "%A = x", "EL x", "%B = y", "END"}, 0, 0, {{'A', ""}, {'B', "y"}}},
       {{"IF", "I x", "END", "%A = no", "END", "%B = y"}, 0, 0, {{'A', ""}, {'B', "y"}}},
-      {{"IF", "%A = x", ":END", "%B = no", "REM END", "%C = no", "END", "%D = y"}, 0, 0,
+      {{"IF", "%A = x", ":END", "%B = no", "REM END", "%C = no", "END", "%D = y"},
+       0,
+       0,
        {{'B', ""}, {'C', ""}, {'D', "y"}}},
       // Missing END: 9, reported on the IF or ELSE line.
       {{"%A = 1", "IF", "%A = x"}, 9, 2, {{'A', "1"}}},
@@ -206,15 +234,41 @@ TEST(LineKind, ClassifiesBlockWords) {
     K kind;
   };
   const std::vector<Case> cases = {
-      {"IF x", K::If},      {"IF", K::If},        {"I x", K::If},       {"  IF x", K::If},
-      {"ELSE", K::Else},    {"ELSE x", K::Else},  {"EL x", K::Else},    {"EL", K::Else},
-      {"E x", K::Else},     {"EN", K::Else},      {"END", K::End},      {"End", K::End},
-      {"END ", K::End},     {"EN x", K::End},     {"ENDX", K::End},     {"ENDD", K::End},
-      {"   END", K::End},   {"ENDIF", K::Other},  {"ENDIF x", K::Other}, {"E", K::Other},
-      {"", K::Other},       {"   ", K::Other},    {"  E", K::Other},    {":END", K::Other},
-      {"REM END", K::Other}, {"\tEND", K::Other}, {"IFX y", K::Other},  {"ELSEIF x", K::Other},
-      {"LSE x", K::Other},  {"SEND x", K::Other}, {"IN x", K::Other},   {"EXIT", K::Other},
-      {"IFELSEND x", K::If}, {"ELSEND x", K::Else}, {"IFELSENDX x", K::Other},
+      {"IF x", K::If},
+      {"IF", K::If},
+      {"I x", K::If},
+      {"  IF x", K::If},
+      {"ELSE", K::Else},
+      {"ELSE x", K::Else},
+      {"EL x", K::Else},
+      {"EL", K::Else},
+      {"E x", K::Else},
+      {"EN", K::Else},
+      {"END", K::End},
+      {"End", K::End},
+      {"END ", K::End},
+      {"EN x", K::End},
+      {"ENDX", K::End},
+      {"ENDD", K::End},
+      {"   END", K::End},
+      {"ENDIF", K::Other},
+      {"ENDIF x", K::Other},
+      {"E", K::Other},
+      {"", K::Other},
+      {"   ", K::Other},
+      {"  E", K::Other},
+      {":END", K::Other},
+      {"REM END", K::Other},
+      {"\tEND", K::Other},
+      {"IFX y", K::Other},
+      {"ELSEIF x", K::Other},
+      {"LSE x", K::Other},
+      {"SEND x", K::Other},
+      {"IN x", K::Other},
+      {"EXIT", K::Other},
+      {"IFELSEND x", K::If},
+      {"ELSEND x", K::Else},
+      {"IFELSENDX x", K::Other},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("[") + c.line + "]");
@@ -265,8 +319,8 @@ TEST(Wait, TimeOutsAndEventsOnTheFakeClock) {
       {"WAIT 1", 50, "OLD", 0, 1000, "OLD"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.line << " sleep " << c.sleepTime << " event at "
-                                    << c.eventAt);
+    SCOPED_TRACE(testing::Message()
+                 << c.line << " sleep " << c.sleepTime << " event at " << c.eventAt);
     Script s({c.line});
     s.in.sleepTime = c.sleepTime;
     s.in.pendingEvent = c.pendingBefore;

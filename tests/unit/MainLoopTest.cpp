@@ -102,7 +102,7 @@ TEST(AssignValue, VariablesAndDialogElements) {
     const char* element;
   };
   const std::vector<Case> cases = {
-      {"%A", false, 0, "v", "-"},  {"%A", true, 0, "v", "-"},   {"NAME", false, 0, "-", "-"},
+      {"%A", false, 0, "v", "-"},  {"%A", true, 0, "v", "-"},    {"NAME", false, 0, "-", "-"},
       {"NAME", true, 0, "-", "v"}, {"OTHER", true, 5, "-", "-"}, {"%0", true, 5, "-", "-"},
       {"%", false, 5, "-", "-"},
   };
@@ -276,23 +276,35 @@ TEST(ErrorTrap, JumpsToTheLabelAndRecordsTheError) {
   CheckScriptCases({
       // The handler sees the error, the zero-based line and its text as written.
       {{"OPTION ERRORTRAP,handler", "NOSUCH %A", "STOP", ":handler", "%A = @ERROR(ENL)"},
-       0, 0, {{'A', "1|1|NOSUCH %A"}}},
+       0,
+       0,
+       {{'A', "1|1|NOSUCH %A"}}},
       {{"OPTION ERRORTRAP,h", "%B = @ERROR()", "%A=5", "STOP", ":h", "%A = @ERROR()"},
-       0, 0, {{'A', "6"}, {'B', "0"}}},
+       0,
+       0,
+       {{'A', "6"}, {'B', "0"}}},
       {{"OPTION ERRORTRAP,h", "OPTION FIELDSEP,;", "%Q", "STOP", ":H", "%A = @error(nxe)"},
-       0, 0, {{'A', "2;6"}}},
+       0,
+       0,
+       {{'A', "2;6"}}},
       // A missing label lets the original error end the run, not 12.
       {{"OPTION ERRORTRAP,nowhere", "%Z = x", "%A=5", "%Z = y"}, 6, 3, {{'Z', "x"}}},
       // An error inside the handler fires the trap again.
-      {{"OPTION ERRORTRAP,h", "%A = 1", "NOSUCH", "STOP", ":h", "%A = @SUCC(%A)",
-        "IF @EQUAL(%A,2)", "%Q", "END", "%B = @ERROR(EN)"},
-       0, 0, {{'A', "3"}, {'B', "6|7"}}},
+      {{"OPTION ERRORTRAP,h", "%A = 1", "NOSUCH", "STOP", ":h", "%A = @SUCC(%A)", "IF @EQUAL(%A,2)",
+        "%Q", "END", "%B = @ERROR(EN)"},
+       0,
+       0,
+       {{'A', "3"}, {'B', "6|7"}}},
       // The trap leaves the stacks alone: the handler may EXIT to the caller.
-      {{"OPTION ERRORTRAP,h", "GOSUB s", "%B = back", "STOP", ":s", "NOSUCH", "%B = no",
-        "STOP", ":h", "EXIT"},
-       0, 0, {{'B', "back"}}},
+      {{"OPTION ERRORTRAP,h", "GOSUB s", "%B = back", "STOP", ":s", "NOSUCH", "%B = no", "STOP",
+        ":h", "EXIT"},
+       0,
+       0,
+       {{'B', "back"}}},
       // An empty label switches the trap off again.
-      {{"OPTION ERRORTRAP,h", "OPTION ERRORTRAP,", "NOSUCH", ":h", "%A = trapped"}, 1, 3,
+      {{"OPTION ERRORTRAP,h", "OPTION ERRORTRAP,", "NOSUCH", ":h", "%A = trapped"},
+       1,
+       3,
        {{'A', ""}}},
       // GOSUB to a missing label is reported on the GOSUB line.
       {{"%A = 1", "GOSUB missing", "%A = 2"}, 12, 2, {{'A', "1"}}},

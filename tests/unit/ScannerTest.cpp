@@ -53,22 +53,14 @@ struct ExpandCase {
 
 TEST(NextParam, ExpandsVariablesOnce) {
   const std::vector<ExpandCase> cases = {
-      {"%A", "x,y", "", "x,y"},
-      {"%A", "say \"hi\"", "", "say \"hi\""},
-      {"%A", "%B", "deep", "%B"},
-      {"%A", "@LEN(abc)", "", "@LEN(abc)"},
-      {"%A", "100%", "", "100%"},
-      {"\"a\"%A\"b\"", "-", "", "a-b"},
-      {"\"%A\"", "v", "", "%A"},
-      {"%a%b", "lo", "w", "low"},
-      {"<%A>", "", "", "<>"},
-      {"%A%A", "", "", ""},
-      {"100%", "v", "", "100%"},
-      {"%%", "v", "", "%%"},
-      {"%%A", "v", "", "%v"},
-      {"%_x", "v", "", "%_x"},
-      {"50% %A", "off", "", "50% off"},
-      {"%A,%B", "1", "2", "1"},
+      {"%A", "x,y", "", "x,y"},         {"%A", "say \"hi\"", "", "say \"hi\""},
+      {"%A", "%B", "deep", "%B"},       {"%A", "@LEN(abc)", "", "@LEN(abc)"},
+      {"%A", "100%", "", "100%"},       {"\"a\"%A\"b\"", "-", "", "a-b"},
+      {"\"%A\"", "v", "", "%A"},        {"%a%b", "lo", "w", "low"},
+      {"<%A>", "", "", "<>"},           {"%A%A", "", "", ""},
+      {"100%", "v", "", "100%"},        {"%%", "v", "", "%%"},
+      {"%%A", "v", "", "%v"},           {"%_x", "v", "", "%_x"},
+      {"50% %A", "off", "", "50% off"}, {"%A,%B", "1", "2", "1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -96,12 +88,8 @@ struct ExpandAtCase {
 
 TEST(ExpandVariable, LeavesCursorOnLastInsertedCharacter) {
   const std::vector<ExpandAtCase> cases = {
-      {"x%Ay", 2, "abc", "xabcy", 4},
-      {"x%Ay", 2, "", "xy", 1},
-      {"%A", 1, "q", "q", 1},
-      {"%A", 1, "", "", 0},
-      {"x%%y", 2, "abc", "x%%y", 2},
-      {"x%", 2, "abc", "x%", 2},
+      {"x%Ay", 2, "abc", "xabcy", 4}, {"x%Ay", 2, "", "xy", 1},      {"%A", 1, "q", "q", 1},
+      {"%A", 1, "", "", 0},           {"x%%y", 2, "abc", "x%%y", 2}, {"x%", 2, "abc", "x%", 2},
       {"x%ay", 2, "Z", "xZy", 2},
   };
   for (const auto& c : cases) {
@@ -124,11 +112,8 @@ TEST(NextParamVariants, DefaultsAndRequired) {
     int32_t requiredError;
   };
   const std::vector<Case> cases = {
-      {"abc", "d", "abc", "abc", 0},
-      {",x", "d", "d", "", 2},
-      {"", "d", "d", "", 2},
-      {"%A", "d", "d", "", 2},
-      {"  ", "d", " ", " ", 0},
+      {"abc", "d", "abc", "abc", 0}, {",x", "d", "d", "", 2},  {"", "d", "d", "", 2},
+      {"%A", "d", "d", "", 2},       {"  ", "d", " ", " ", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -178,8 +163,12 @@ TEST(NextArg, IntegerArgumentsSetOkFlag) {
     bool ok;
   };
   const std::vector<Case> cases = {
-      {"(12)", 12, true}, {"()", 0, true}, {"(x)", kInvalidNumber, false},
-      {"( -7)", -7, true}, {"(7 )", kInvalidNumber, false}, {"($ff)", 255, true},
+      {"(12)", 12, true},
+      {"()", 0, true},
+      {"(x)", kInvalidNumber, false},
+      {"( -7)", -7, true},
+      {"(7 )", kInvalidNumber, false},
+      {"($ff)", 255, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -255,8 +244,8 @@ TEST(KeywordIndex, FindsFirstOccurrenceOfUpperCasedWord) {
     int32_t error;
   };
   const std::vector<Case> cases = {
-      {"CREATE", 1, 0}, {"create", 1, 0}, {"ch", 7, 0},    {"CHANGE", 7, 0},
-      {"ATE", 4, 0},    {"dele", 13, 0},  {"CREATECH", 1, 0}, {"E", 3, 0},
+      {"CREATE", 1, 0}, {"create", 1, 0},  {"ch", 7, 0},       {"CHANGE", 7, 0},
+      {"ATE", 4, 0},    {"dele", 13, 0},   {"CREATECH", 1, 0}, {"E", 3, 0},
       {"XYZ", 0, 0},    {"CREATED", 0, 0}, {"", -1, 2},
   };
   for (const auto& c : cases) {

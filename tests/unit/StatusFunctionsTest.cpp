@@ -19,12 +19,9 @@ TEST(OkFunction, ReadsOkFlagWithoutChangingIt) {
     bool okAfter;
   };
   const std::vector<Case> cases = {
-      {"@OK()", true, "1", true},
-      {"@OK()", false, "", false},
-      {"@OK(anything)", true, "1", true},
-      {"@OK(@CHR(x))", true, "", false},
-      {"@OK(@CHR(65))", false, "1", true},
-      {"@CHR(x)@OK()", true, "\x01", false},
+      {"@OK()", true, "1", true},          {"@OK()", false, "", false},
+      {"@OK(anything)", true, "1", true},  {"@OK(@CHR(x))", true, "", false},
+      {"@OK(@CHR(65))", false, "1", true}, {"@CHR(x)@OK()", true, "\x01", false},
       {"@OK(a,b)", true, "1b)", true},
   };
   for (const auto& c : cases) {

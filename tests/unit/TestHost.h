@@ -110,7 +110,9 @@ class TestHost final : public cv::Host {
     return true;
   }
 
-  void SetPriorityClass(int32_t priorityClass) override { priorityClasses.push_back(priorityClass); }
+  void SetPriorityClass(int32_t priorityClass) override {
+    priorityClasses.push_back(priorityClass);
+  }
 
   bool AssignElement(cv::Interp&, const std::string& name, const std::string& value) override {
     auto it = elements.find(name);
@@ -137,7 +139,7 @@ class FakeLibrary final : public cv::ExtensionLibrary {
   std::vector<std::string> functionBlocks;
   int32_t status = 0;
   std::string resultText;
-  bool fault = false;            // the call faults
+  bool fault = false;              // the call faults
   bool resultBeforeFault = false;  // a faulting function call had already returned a text
 
   bool CallCommand(const std::string& argBlock, int32_t& outStatus) override {
@@ -169,8 +171,7 @@ struct Script {
   cv::Interp in{host};
 
   explicit Script(std::vector<std::string> lines = {""},
-                  const std::string& commandLine = "\"prog\" \"script.exe\"",
-                  int firstField = 1) {
+                  const std::string& commandLine = "\"prog\" \"script.exe\"", int firstField = 1) {
     cv::InstallCoreHandlers(in);
     in.scriptLines = std::move(lines);
     in.scriptFileName = "C:\\scripts\\script.exe";

@@ -92,12 +92,8 @@ TEST(EvaluateFunction, CursorRestsOnTheResultsLastCharacter) {
     int32_t posAfter;
   };
   const std::vector<Case> cases = {
-      {"x@LEN(abcd)y", 2, "x4y", 2},
-      {"x@LOWER()y", 2, "xy", 1},
-      {"@UPPER(ab),z", 1, "AB,z", 2},
-      {"x@CR(1,2)", 2, "x\r2)", 2},
-      {"x@NOSUCH(1)", 2, "x1)", 1},
-      {"x@LEN", 2, "x@LEN", 5},
+      {"x@LEN(abcd)y", 2, "x4y", 2}, {"x@LOWER()y", 2, "xy", 1},   {"@UPPER(ab),z", 1, "AB,z", 2},
+      {"x@CR(1,2)", 2, "x\r2)", 2},  {"x@NOSUCH(1)", 2, "x1)", 1}, {"x@LEN", 2, "x@LEN", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -117,7 +113,7 @@ TEST(AppendField, JoinsWithTheFieldSeparator) {
     const char* result;
   };
   const std::vector<Case> cases = {
-      {"", "5", '|', "5"},   {"5", "", '|', "5|"},  {"", "", '|', ""},
+      {"", "5", '|', "5"},    {"5", "", '|', "5|"},       {"", "", '|', ""},
       {"a", "b", '|', "a|b"}, {"a|b", "c", '|', "a|b|c"}, {"a", "b", ';', "a;b"},
   };
   for (const auto& c : cases) {
@@ -132,24 +128,12 @@ TEST(AppendField, JoinsWithTheFieldSeparator) {
 
 TEST(TextFunctions, CodesAndControlCharacters) {
   CheckEval({
-      {"@ASC(A)", "65", 0},
-      {"@ASC(abc)", "97", 0},
-      {"@ASC(\xE9)", "233", 0},
-      {"@ASC(\" \")", "32", 0},
-      {"@ASC()", "", 11},
-      {"@ASC(   )", "", 11},
-      {"@CHR(65)", "A", 0},
-      {"@CHR(321)", "A", 0},
-      {"@CHR(-1)", "\xFF", 0},
-      {"@CHR(256)", "\0"s, 0},
-      {"@CHR(0)", "\0"s, 0},
-      {"@CHR($41)", "A", 0},
-      {"@CHR(x)", "\x01", 0},
-      {"@CR(x)", "\r", 0},
-      {"@CR()", "\r", 0},
-      {"@ESC(x)", "\x1B", 0},
-      {"@TAB(a)", "a\t", 0},
-      {"@TAB()", "\t", 0},
+      {"@ASC(A)", "65", 0},     {"@ASC(abc)", "97", 0}, {"@ASC(\xE9)", "233", 0},
+      {"@ASC(\" \")", "32", 0}, {"@ASC()", "", 11},     {"@ASC(   )", "", 11},
+      {"@CHR(65)", "A", 0},     {"@CHR(321)", "A", 0},  {"@CHR(-1)", "\xFF", 0},
+      {"@CHR(256)", "\0"s, 0},  {"@CHR(0)", "\0"s, 0},  {"@CHR($41)", "A", 0},
+      {"@CHR(x)", "\x01", 0},   {"@CR(x)", "\r", 0},    {"@CR()", "\r", 0},
+      {"@ESC(x)", "\x1B", 0},   {"@TAB(a)", "a\t", 0},  {"@TAB()", "\t", 0},
       {"@TAB( a )", "a \t", 0},
   });
 }
@@ -159,8 +143,8 @@ TEST(TextFunctions, ChrSetsOkFlagLikeAnIntegerArgument) {
     const char* line;
     bool ok;
   };
-  const std::vector<Case> cases = {{"@CHR(65)", true}, {"@CHR(x)", false}, {"@CHR()", true},
-                                   {"@CHR(6 )", false}};
+  const std::vector<Case> cases = {
+      {"@CHR(65)", true}, {"@CHR(x)", false}, {"@CHR()", true}, {"@CHR(6 )", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     Script s;
@@ -178,14 +162,22 @@ TEST(TextFunctions, LengthCaseTrimAndTests) {
       {"@LE(abc)", "3", 0},
       {"@LEN(\"  \")", "2", 0},
       {"@LEN(%B)", "3", 0},
-      {"@UPPER(stra\xC3\x9F" "e)", "STRA\xC3\x9F" "E", 0},
+      {"@UPPER(stra\xC3\x9F"
+       "e)",
+       "STRA\xC3\x9F"
+       "E",
+       0},
       {"@UPPER(a-z{}`~)", "A-Z{}`~", 0},
       {"@LOWER(ABC-\xC4\xD6)", "abc-\xC4\xD6", 0},
       {"@LOWER(@[])", "@[])", 8},
       {"@TRIM(\"\t word \n\")", "word", 0},
       {"@TRIM(\"  a  b  \")", "a  b", 0},
       {"@TRIM(\"\x01\x1F\")", "", 0},
-      {"@TRIM(\"\x7F" "a\")", "\x7F" "a", 0},
+      {"@TRIM(\"\x7F"
+       "a\")",
+       "\x7F"
+       "a",
+       0},
       {"@NULL(   )", "1", 0},
       {"@NULL()", "1", 0},
       {"@NOT()", "1", 0},

@@ -28,7 +28,7 @@ std::string UniqueName() {
 }
 
 std::unique_ptr<cvtest::Script> RunLines(std::vector<std::string> lines,
-                                    void (*prepare)(cvtest::Script&) = nullptr) {
+                                         void (*prepare)(cvtest::Script&) = nullptr) {
   auto s = std::make_unique<cvtest::Script>(std::move(lines));
   cv::win::InstallDesktopCommands(s->in);
   if (prepare) prepare(*s);
@@ -73,8 +73,8 @@ class WinListRegistry : public ::testing::Test {
 
   void StoreString(const std::string& name, const std::string& text) {
     HKEY raw = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, nullptr,
-                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &raw, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &raw, nullptr),
               ERROR_SUCCESS);
     UniqueHkey key(raw);
     ASSERT_EQ(RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ,
@@ -93,10 +93,9 @@ class WinListRegistry : public ::testing::Test {
     for (DWORD i = 0;; ++i) {
       char name[1024];
       DWORD length = sizeof name;
-      LONG r = keys ? RegEnumKeyExA(key.get(), i, name, &length, nullptr, nullptr, nullptr,
-                                    nullptr)
-                    : RegEnumValueA(key.get(), i, name, &length, nullptr, nullptr, nullptr,
-                                    nullptr);
+      LONG r = keys
+                   ? RegEnumKeyExA(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr)
+                   : RegEnumValueA(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
       if (r != ERROR_SUCCESS) break;
       names.emplace_back(name, length);
     }
@@ -116,7 +115,7 @@ TEST_F(WinListRegistry, KeysAreAddedAfterTheItemsInEnumerationOrder) {
   ASSERT_EQ(sorted, (std::vector<std::string>{"Gamma Key", "alpha", "beta"}));
 
   auto s = RunLines({"LIST 1,CREATE", "LIST 1,ADD,first", "LIST 1,ADD,second", "LIST 1,SEEK,1",
-                "LIST 1,REGKEYS,curuser," + base});
+                     "LIST 1,REGKEYS,curuser," + base});
   EXPECT_EQ(s->in.errorCode, 0);
   EXPECT_TRUE(s->in.okFlag);
   std::vector<std::string> expected{"first", "second"};
@@ -164,18 +163,19 @@ TEST_F(WinListRegistry, ANameThatDoesNotFitTheBufferEndsTheEnumeration) {
   }
   ASSERT_LT(expected.size(), names.size());
   auto s = RunLines({"LIST 1,CREATE", "LIST 1,REGKEYS,CURUSER," + base},
-               [](cvtest::Script& sc) { sc.in.regBufferSize = 4; });
+                    [](cvtest::Script& sc) { sc.in.regBufferSize = 4; });
   EXPECT_EQ(s->in.errorCode, 0);
   EXPECT_EQ(Items(*s), expected);
 
   auto wide = RunLines({"LIST 1,CREATE", "LIST 1,REGKEYS,CURUSER," + base},
-                  [](cvtest::Script& sc) { sc.in.regBufferSize = 7; });
+                       [](cvtest::Script& sc) { sc.in.regBufferSize = 7; });
   EXPECT_EQ(Items(*wide), names);
 }
 
 TEST_F(WinListRegistry, AMissingKeyOrUnknownRootAddsNothingAndKeepsOkFlag) {
   MakeKey("present");
-  auto s = RunLines({"LIST 1,CREATE", "LIST 1,ADD,kept", "LIST 1,REGVALS,CURUSER," + base + "\\missing",
+  auto s =
+      RunLines({"LIST 1,CREATE", "LIST 1,ADD,kept", "LIST 1,REGVALS,CURUSER," + base + "\\missing",
                 "%A = @OK()", "LIST 1,REGKEYS,NOSUCHROOT," + base, "%B = @OK()",
                 "LIST 1,REGKEYS,DEFAULT," + base, "%C = @OK()"});
   EXPECT_EQ(s->in.errorCode, 0);
@@ -256,8 +256,8 @@ class WinListClipboard : public ::testing::Test {
 
 TEST_F(WinListClipboard, CopyPutsEveryItemWithCrLf) {
   ASSERT_TRUE(PutClipboardText("before"));
-  auto s = RunLines({"LIST 1,CREATE", "LIST 1,ADD,first item", "LIST 1,ADD,", "LIST 1,ADD,last",
-                "LIST 1,COPY"});
+  auto s = RunLines(
+      {"LIST 1,CREATE", "LIST 1,ADD,first item", "LIST 1,ADD,", "LIST 1,ADD,last", "LIST 1,COPY"});
   EXPECT_EQ(s->in.errorCode, 0);
   EXPECT_EQ(ClipboardText(), "first item\r\n\r\nlast\r\n");
   EXPECT_EQ(Items(*s).size(), 3u);  // the list stays
@@ -272,8 +272,8 @@ TEST_F(WinListClipboard, CopyOfAnEmptyListLeavesAnEmptyText) {
 
 TEST_F(WinListClipboard, PasteReplacesTheItemsByTheLinesAndKeepsThePointer) {
   ASSERT_TRUE(PutClipboardText("alpha\r\nbeta\n\ngamma\rdelta\r\n"));
-  auto s = RunLines({"LIST 1,CREATE", "LIST 1,ADD,x", "LIST 1,ADD,y", "LIST 1,SEEK,1", "LIST 1,PASTE",
-                "%A = @OK()"});
+  auto s = RunLines({"LIST 1,CREATE", "LIST 1,ADD,x", "LIST 1,ADD,y", "LIST 1,SEEK,1",
+                     "LIST 1,PASTE", "%A = @OK()"});
   EXPECT_EQ(s->in.errorCode, 0);
   EXPECT_EQ(s->Var('A'), "1");
   EXPECT_EQ(Items(*s), (std::vector<std::string>{"alpha", "beta", "", "gamma", "delta"}));
@@ -297,7 +297,7 @@ TEST_F(WinListClipboard, PasteWithoutTextClearsOkFlagAndKeepsTheList) {
 TEST_F(WinListClipboard, CopyThenPasteRoundTrips) {
   ASSERT_TRUE(EmptyTheClipboard());
   auto s = RunLines({"LIST 1,CREATE", "LIST 1,ADD,one", "LIST 1,ADD,two", "LIST 1,COPY",
-                "LIST 2,CREATE", "LIST 2,PASTE", "%A = @OK()"});
+                     "LIST 2,CREATE", "LIST 2,PASTE", "%A = @OK()"});
   EXPECT_EQ(s->Var('A'), "1");
   EXPECT_EQ(Items(*s, 2), (std::vector<std::string>{"one", "two"}));
 }
@@ -406,7 +406,7 @@ TEST(WinListWindows, TitlesAreCutTo127AndTheFieldSeparatorIsUsed) {
   ProbeWindow probe(title, false);
   ASSERT_NE(probe.get(), nullptr);
   auto s = RunLines({"LIST 1,CREATE", "LIST 1,WINLIST,IN"},
-               [](cvtest::Script& sc) { sc.in.fieldSeparator = ';'; });
+                    [](cvtest::Script& sc) { sc.in.fieldSeparator = ';'; });
   std::vector<std::string> items = Items(*s);
   const std::string expected = "%" + HandleText(probe.get()) + ";" + title.substr(0, 127);
   EXPECT_EQ(std::count(items.begin(), items.end(), expected), 1);

@@ -49,22 +49,25 @@ bool ConsoleHost::ReadAnswer(std::string& line) {
   return any;
 }
 
-int32_t ConsoleHost::ShowMessageBox(Interp&, const std::string&, const std::string& text,
-                                    uint16_t, BoxKind kind) {
+int32_t ConsoleHost::ShowMessageBox(Interp&, const std::string&, const std::string& text, uint16_t,
+                                    BoxKind kind) {
   WriteBoxText(text);
   if (kind == BoxKind::Message) return 1;
   std::string answer;
   bool got = ReadAnswer(answer);
   std::string word = UpperAscii(answer);
   switch (kind) {
-    case BoxKind::Ask: return got && (word == "Y" || word == "YES") ? 6 : 7;
-    case BoxKind::Query: return got && (word == "OK" || word == "Y") ? 1 : 2;
+    case BoxKind::Ask:
+      return got && (word == "Y" || word == "YES") ? 6 : 7;
+    case BoxKind::Query:
+      return got && (word == "OK" || word == "Y") ? 1 : 2;
     case BoxKind::MsgBox: {
       if (!got) return 2;
       int32_t button = TextToInt(answer);
       return button == kInvalidNumber ? 2 : button;
     }
-    default: return 1;
+    default:
+      return 1;
   }
 }
 
@@ -93,10 +96,17 @@ void ConsoleHost::SetPriorityClass(int32_t priorityClass) {
 #else
   int nice = 0;
   switch (priorityClass) {
-    case 64: nice = 19; break;
-    case 128: nice = -10; break;
-    case 256: nice = -20; break;
-    default: break;
+    case 64:
+      nice = 19;
+      break;
+    case 128:
+      nice = -10;
+      break;
+    case 256:
+      nice = -20;
+      break;
+    default:
+      break;
   }
   setpriority(PRIO_PROCESS, 0, nice);  // failure (no right to raise it) is silent
 #endif

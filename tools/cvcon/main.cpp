@@ -74,8 +74,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!in.unavailable.empty()) {
-    std::fprintf(stderr, "cvcon: %s at line %d needs the Windows runtime; the console runner has no desktop\n",
-                 in.unavailable.c_str(), in.lineNumber);
+    std::fprintf(
+        stderr,
+        "cvcon: %s at line %d needs the Windows runtime; the console runner has no desktop\n",
+        in.unavailable.c_str(), in.lineNumber);
     cv::FreeScriptResources(in);
     return 3;
   }

@@ -2,13 +2,13 @@
 // clicks and keys, choosing in lists, the window's own buttons and menus, tray icons
 // and files dropped from the shell.  The commands that press keys or move the mouse
 // need the foreground window; the others only send messages to the program.
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "Drive.h"  // first: windows.h before the other Windows headers
-
-#include <shlobj.h>
 
 namespace drive {
 namespace {
@@ -82,13 +82,13 @@ WORD KeyCode(std::string name) {
   static const struct {
     const char* name;
     WORD vk;
-  } names[] = {{"tab", VK_TAB},       {"enter", VK_RETURN},      {"return", VK_RETURN},
-               {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},        {"space", VK_SPACE},
-               {"up", VK_UP},         {"down", VK_DOWN},         {"left", VK_LEFT},
-               {"right", VK_RIGHT},   {"home", VK_HOME},         {"end", VK_END},
-               {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},     {"delete", VK_DELETE},
-               {"insert", VK_INSERT}, {"backspace", VK_BACK},    {"shift", VK_SHIFT},
-               {"ctrl", VK_CONTROL},  {"alt", VK_MENU},          {"apps", VK_APPS}};
+  } names[] = {{"tab", VK_TAB},       {"enter", VK_RETURN},   {"return", VK_RETURN},
+               {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},     {"space", VK_SPACE},
+               {"up", VK_UP},         {"down", VK_DOWN},      {"left", VK_LEFT},
+               {"right", VK_RIGHT},   {"home", VK_HOME},      {"end", VK_END},
+               {"pageup", VK_PRIOR},  {"pagedown", VK_NEXT},  {"delete", VK_DELETE},
+               {"insert", VK_INSERT}, {"backspace", VK_BACK}, {"shift", VK_SHIFT},
+               {"ctrl", VK_CONTROL},  {"alt", VK_MENU},       {"apps", VK_APPS}};
   for (const auto& n : names) {
     if (name == n.name) return n.vk;
   }
@@ -180,12 +180,15 @@ int ChooseInCombo(const Options& o, HWND top, HWND combo, int index) {
   // button.  A click that Wine loses changes nothing: the user opens and clicks again.
   bool simple = (GetWindowLongA(combo, GWL_STYLE) & 3) == CBS_SIMPLE;
   auto dropped = [&] { return SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; };
-  auto chosen = [&] { return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index && (simple || !dropped()); };
+  auto chosen = [&] {
+    return SendMessageA(combo, CB_GETCURSEL, 0, 0) == index && (simple || !dropped());
+  };
   for (int attempt = 0; attempt < kClickAttempts && !chosen(); ++attempt) {
     if (!simple && !dropped()) {
       RECT r;
       GetWindowRect(combo, &r);  // the closed combo box: its button is at the right end
-      ClickAt(r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, (r.top + r.bottom) / 2, MouseButton::Left);
+      ClickAt(r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, (r.top + r.bottom) / 2,
+              MouseButton::Left);
       if (!Until(kClickWaitMs, dropped)) continue;
     }
     HWND list = DropList(combo);
@@ -261,7 +264,8 @@ int Push(const Options& o) {
   bool byId = ParseInt(o.args[2], &id);
   for (const Control& c : AllControls(top)) {
     if (!IEquals(c.className, "Button") || !IsWindowVisible(c.hwnd)) continue;
-    if (byId ? c.id == id : IEquals(WithoutAmpersands(WindowText(c.hwnd)), WithoutAmpersands(o.args[2]))) {
+    if (byId ? c.id == id
+             : IEquals(WithoutAmpersands(WindowText(c.hwnd)), WithoutAmpersands(o.args[2]))) {
       button = c.hwnd;
       break;
     }
@@ -277,12 +281,16 @@ int Push(const Options& o) {
 
 int ClickAtCommand(const Options& o) {
   long x = 0, y = 0;
-  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y)) return Fail("clickat: X and Y must be numbers");
+  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y))
+    return Fail("clickat: X and Y must be numbers");
   MouseButton button = MouseButton::Left;
   if (o.args.size() > 4) {
-    if (o.args[4] == "right") button = MouseButton::Right;
-    else if (o.args[4] == "middle") button = MouseButton::Middle;
-    else if (o.args[4] != "left") return Fail("clickat: the button is left, right or middle");
+    if (o.args[4] == "right")
+      button = MouseButton::Right;
+    else if (o.args[4] == "middle")
+      button = MouseButton::Middle;
+    else if (o.args[4] != "left")
+      return Fail("clickat: the button is left, right or middle");
   }
   HWND top = FrontOrFail(o);
   if (!top) return 1;
@@ -319,19 +327,24 @@ int Choose(const Options& o) {
   }
   std::string kind = ClassOf(control);
   if (IEquals(kind, "ComboBox")) {
-    if (index >= SendMessageA(control, CB_GETCOUNT, 0, 0)) return Fail("the combo box has no item " + o.args[3]);
+    if (index >= SendMessageA(control, CB_GETCOUNT, 0, 0))
+      return Fail("the combo box has no item " + o.args[3]);
     return ChooseInCombo(o, top, control, static_cast<int>(index));
   }
   if (!IEquals(kind, "ListBox")) return Fail("control " + o.args[2] + " is a " + kind);
-  if (index >= SendMessageA(control, LB_GETCOUNT, 0, 0)) return Fail("the list box has no item " + o.args[3]);
+  if (index >= SendMessageA(control, LB_GETCOUNT, 0, 0))
+    return Fail("the list box has no item " + o.args[3]);
   // A click that Wine loses leaves the selection as it was: the user clicks again.
   const LRESULT before = SendMessageA(control, LB_GETCURSEL, 0, 0);
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
-    if (!ClickItem(control, static_cast<int>(index))) return Fail("the list box has no item height");
+    if (!ClickItem(control, static_cast<int>(index)))
+      return Fail("the list box has no item height");
     Settle(top);
-    if (Until(kClickWaitMs, [&] { return SendMessageA(control, LB_GETCURSEL, 0, 0) != before; })) break;
+    if (Until(kClickWaitMs, [&] { return SendMessageA(control, LB_GETCURSEL, 0, 0) != before; }))
+      break;
   }
-  if (!Until(o.target.timeoutMs, [&] { return SendMessageA(control, LB_GETCURSEL, 0, 0) == index; })) {
+  if (!Until(o.target.timeoutMs,
+             [&] { return SendMessageA(control, LB_GETCURSEL, 0, 0) == index; })) {
     return Fail(Format("after the click the list box's selection is %d, not %ld",
                        static_cast<int>(SendMessageA(control, LB_GETCURSEL, 0, 0)), index));
   }
@@ -407,7 +420,8 @@ int Tray(const Options& o) {
 
 int Move(const Options& o) {
   long x = 0, y = 0;
-  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y)) return Fail("move: X and Y must be numbers");
+  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y))
+    return Fail("move: X and Y must be numbers");
   HWND top = WaitFor(o);
   if (!top) return 1;
   SetWindowPos(top, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -421,8 +435,10 @@ int Move(const Options& o) {
 
 int SysState(const Options& o) {
   const std::string& want = o.args[2];
-  WPARAM command = want == "minimize" ? SC_MINIMIZE : want == "maximize" ? SC_MAXIMIZE
-                 : want == "restore" ? SC_RESTORE : 0;
+  WPARAM command = want == "minimize"   ? SC_MINIMIZE
+                   : want == "maximize" ? SC_MAXIMIZE
+                   : want == "restore"  ? SC_RESTORE
+                                        : 0;
   if (!command) return Fail("sysstate: minimize, maximize or restore");
   HWND top = WaitFor(o);
   if (!top) return 1;
@@ -432,7 +448,9 @@ int SysState(const Options& o) {
   RECT last{};
   bool done = Until(o.target.timeoutMs, [&] {
     bool iconic = IsIconic(top), zoomed = IsZoomed(top);
-    bool state = command == SC_MINIMIZE ? iconic : command == SC_MAXIMIZE ? zoomed : !iconic && !zoomed;
+    bool state = command == SC_MINIMIZE   ? iconic
+                 : command == SC_MAXIMIZE ? zoomed
+                                          : !iconic && !zoomed;
     RECT now, client;
     GetWindowRect(top, &now);
     GetClientRect(top, &client);
@@ -451,7 +469,8 @@ int SysState(const Options& o) {
 // DragQueryFile) takes its address as a fixed-memory handle.
 int Drop(const Options& o) {
   long x = 0, y = 0;
-  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y)) return Fail("drop: X and Y must be numbers");
+  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y))
+    return Fail("drop: X and Y must be numbers");
   HWND top = WaitFor(o);
   if (!top) return 1;
   POINT screen = ClientToScreenPoint(top, x, y);
@@ -492,12 +511,14 @@ int Drop(const Options& o) {
   GetWindowThreadProcessId(target, &pid);
   HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
   if (!process) return Fail(Format("cannot open process %lu (error %lu)", pid, GetLastError()));
-  void* remote = VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  void* remote =
+      VirtualAllocEx(process, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   SIZE_T written = 0;
   bool ok = remote && WriteProcessMemory(process, remote, block.data(), block.size(), &written) &&
             written == block.size();
   CloseHandle(process);
-  if (!ok) return Fail(Format("cannot write the drop into process %lu (error %lu)", pid, GetLastError()));
+  if (!ok)
+    return Fail(Format("cannot write the drop into process %lu (error %lu)", pid, GetLastError()));
   if (!PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0)) {
     return Fail(Format("PostMessage failed (error %lu)", GetLastError()));
   }

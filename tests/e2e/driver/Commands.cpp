@@ -72,8 +72,12 @@ int Box(const Options& o) {
         }
         break;
       }
-      case Kind::Edit: PrintLine("edit " + c.text); break;
-      case Kind::Button: PrintLine(Format("button %d %s", c.id, c.text.c_str())); break;
+      case Kind::Edit:
+        PrintLine("edit " + c.text);
+        break;
+      case Kind::Button:
+        PrintLine(Format("button %d %s", c.id, c.text.c_str()));
+        break;
       case Kind::Other:
         PrintLine(Format("child %s %d %s", c.className.c_str(), c.id, c.text.c_str()));
         break;
@@ -94,14 +98,21 @@ int Rect(const Options& o) {
   PrintLine(Format("at %ld %ld", outer.left, outer.top));
   for (const Child& c : VisibleChildren(top)) {
     const RECT& r = c.rect;
-    std::string place = Format("%ld %ld %ld %ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    std::string place =
+        Format("%ld %ld %ld %ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
     switch (KindOf(c)) {
       case Kind::Text:
         if (!c.text.empty()) PrintLine("text " + place);
         break;
-      case Kind::Edit: PrintLine("edit " + place); break;
-      case Kind::Button: PrintLine(Format("button %d ", c.id) + place); break;
-      case Kind::Other: PrintLine(Format("child %s %d ", c.className.c_str(), c.id) + place); break;
+      case Kind::Edit:
+        PrintLine("edit " + place);
+        break;
+      case Kind::Button:
+        PrintLine(Format("button %d ", c.id) + place);
+        break;
+      case Kind::Other:
+        PrintLine(Format("child %s %d ", c.className.c_str(), c.id) + place);
+        break;
     }
   }
   return 0;
@@ -123,7 +134,9 @@ int Style(const Options& o) {
                        LOWORD(sel), HIWORD(sel)));
     } else if (KindOf(c) == Kind::Button) {
       LONG type = c.style & BS_TYPEMASK;
-      const char* kind = type == BS_DEFPUSHBUTTON ? "default" : type == BS_PUSHBUTTON ? "push" : "other";
+      const char* kind = type == BS_DEFPUSHBUTTON ? "default"
+                         : type == BS_PUSHBUTTON  ? "push"
+                                                  : "other";
       PrintLine(Format("button %d %s", c.id, kind));
     }
   }
@@ -200,7 +213,8 @@ int Type(const Options& o) {
   std::string now;
   for (;;) {
     now = WindowText(edit);
-    if (now.size() >= text.size() && now.compare(now.size() - text.size(), text.size(), text) == 0) {
+    if (now.size() >= text.size() &&
+        now.compare(now.size() - text.size(), text.size(), text) == 0) {
       return 0;
     }
     if (GetTickCount() - start >= o.target.timeoutMs) break;
@@ -283,8 +297,8 @@ int Quit(const Options& o) {
     bool ended = WaitForSingleObject(process, left) == WAIT_OBJECT_0;
     CloseHandle(process);
     if (!ended) {
-      return Fail(Format("process %lu still runs %lu ms after WM_CLOSE to its \"%s\" window",
-                         pid, o.target.timeoutMs, o.target.caption.c_str()));
+      return Fail(Format("process %lu still runs %lu ms after WM_CLOSE to its \"%s\" window", pid,
+                         o.target.timeoutMs, o.target.caption.c_str()));
     }
   }
   PrintLine(Format("ended %u", static_cast<unsigned>(search.pids.size())));

@@ -3,12 +3,12 @@
 // cannot be looked into (GetIconInfo fails), so the driver asks the program itself:
 // a thread of ours in it runs LoadCursor(NULL, IDC_...) for each shape, and the
 // handles it returns are compared with the one GetCursorInfo reports.
-#include "Drive.h"  // first: windows.h before the other Windows headers
-
 #include <psapi.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "Drive.h"  // first: windows.h before the other Windows headers
 
 namespace drive {
 namespace {
@@ -104,7 +104,8 @@ bool ParseInt(const std::string& text, long* value) {
 
 int CursorAt(const Options& o) {
   long x = 0, y = 0;
-  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y)) return Fail("cursorat: X and Y must be numbers");
+  if (!ParseInt(o.args[2], &x) || !ParseInt(o.args[3], &y))
+    return Fail("cursorat: X and Y must be numbers");
   HWND top = WaitFor(o);
   if (!top) return 1;
   if (!BringToFront(top, o.target.timeoutMs)) return Fail("cannot bring the window to the front");
@@ -123,7 +124,8 @@ int CursorAt(const Options& o) {
   if (!GetCursorInfo(&info)) return Fail("GetCursorInfo failed");
   const char* name = info.flags & CURSOR_SHOWING ? "other" : "hidden";
   for (size_t i = 0; i < kShapeCount; ++i) {
-    if (info.hCursor && reinterpret_cast<ULONG_PTR>(info.hCursor) == handles[i]) name = kShapes[i].name;
+    if (info.hCursor && reinterpret_cast<ULONG_PTR>(info.hCursor) == handles[i])
+      name = kShapes[i].name;
   }
   PrintLine(std::string("cursor ") + name);
   return 0;

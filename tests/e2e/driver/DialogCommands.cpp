@@ -2,9 +2,9 @@
 // (controls), the window's own frame and state (window) and where the keyboard is
 // (focused).  All of it is read across processes, with messages that carry no
 // pointers or whose pointers Wine copies between processes.
-#include "Drive.h"  // first: windows.h before the other Windows headers
-
 #include <commctrl.h>
+
+#include "Drive.h"  // first: windows.h before the other Windows headers
 
 namespace drive {
 namespace {
@@ -60,41 +60,58 @@ std::string ItemText(HWND hwnd, bool combo, int index) {
 std::string OneLine(const std::string& text) {
   std::string out;
   for (char ch : NormaliseLineBreaks(text)) {
-    if (ch == '\n') out += "\\n";
-    else if (ch == '\t') out += "\\t";
-    else out += ch;
+    if (ch == '\n')
+      out += "\\n";
+    else if (ch == '\t')
+      out += "\\t";
+    else
+      out += ch;
   }
   return out;
 }
 
 void PrintItems(HWND hwnd, bool combo, int count) {
-  for (int i = 0; i < count; ++i) PrintLine(Format("  item %d ", i) + OneLine(ItemText(hwnd, combo, i)));
+  for (int i = 0; i < count; ++i)
+    PrintLine(Format("  item %d ", i) + OneLine(ItemText(hwnd, combo, i)));
 }
 
 const char* ButtonKind(LONG style) {
   switch (style & BS_TYPEMASK) {
-    case BS_PUSHBUTTON: return "push";
-    case BS_DEFPUSHBUTTON: return "default";
+    case BS_PUSHBUTTON:
+      return "push";
+    case BS_DEFPUSHBUTTON:
+      return "default";
     case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX: return "check";
+    case BS_AUTOCHECKBOX:
+      return "check";
     case BS_3STATE:
-    case BS_AUTO3STATE: return "3state";
+    case BS_AUTO3STATE:
+      return "3state";
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return "radio";
-    case BS_GROUPBOX: return "group";
-    default: return "other";
+    case BS_AUTORADIOBUTTON:
+      return "radio";
+    case BS_GROUPBOX:
+      return "group";
+    default:
+      return "other";
   }
 }
 
 const char* StaticKind(LONG style) {
   switch (style & SS_TYPEMASK) {
     case SS_LEFT:
-    case SS_LEFTNOWORDWRAP: return "left";
-    case SS_CENTER: return "center";
-    case SS_RIGHT: return "right";
-    case SS_ICON: return "icon";
-    case SS_BITMAP: return "bitmap";
-    default: return "other";
+    case SS_LEFTNOWORDWRAP:
+      return "left";
+    case SS_CENTER:
+      return "center";
+    case SS_RIGHT:
+      return "right";
+    case SS_ICON:
+      return "icon";
+    case SS_BITMAP:
+      return "bitmap";
+    default:
+      return "other";
   }
 }
 
@@ -119,7 +136,9 @@ void PrintFacts(const Control& c) {
     PrintItems(c.hwnd, false, count);
   } else if (IEquals(k, "ComboBox")) {
     LONG type = c.style & 3;
-    const char* kind = type == CBS_SIMPLE ? "simple" : type == CBS_DROPDOWN ? "dropdown" : "dropdownlist";
+    const char* kind = type == CBS_SIMPLE     ? "simple"
+                       : type == CBS_DROPDOWN ? "dropdown"
+                                              : "dropdownlist";
     int count = static_cast<int>(Ask(c.hwnd, CB_GETCOUNT));
     PrintLine(Format("  combo %s count %d selection %d sorted %d dropped %d", kind, count,
                      static_cast<int>(Ask(c.hwnd, CB_GETCURSEL)), (c.style & CBS_SORT) ? 1 : 0,
@@ -143,8 +162,8 @@ int ScreenPixelsPerInch() {
   HMODULE gdi = LoadLibraryA("gdi32.dll");
   if (!gdi) return 0;
   using GetCaps = int(WINAPI*)(HDC, int);
-  auto getCaps = reinterpret_cast<GetCaps>(
-      reinterpret_cast<void (*)()>(GetProcAddress(gdi, "GetDeviceCaps")));
+  auto getCaps =
+      reinterpret_cast<GetCaps>(reinterpret_cast<void (*)()>(GetProcAddress(gdi, "GetDeviceCaps")));
   int ppi = 0;
   if (getCaps) {
     HDC screen = GetDC(nullptr);
@@ -202,8 +221,9 @@ int Window(const Options& o) {
   PrintLine(Format("toolwindow %d", (ex & WS_EX_TOOLWINDOW) ? 1 : 0));
   PrintLine(Format("topmost %d", (ex & WS_EX_TOPMOST) ? 1 : 0));
   PrintLine(Format("acceptfiles %d", (ex & WS_EX_ACCEPTFILES) ? 1 : 0));
-  PrintLine(std::string("state ") +
-            (IsIconic(top) ? "minimized" : IsZoomed(top) ? "maximized" : "normal"));
+  PrintLine(std::string("state ") + (IsIconic(top)   ? "minimized"
+                                     : IsZoomed(top) ? "maximized"
+                                                     : "normal"));
   PrintLine(Format("captionbar %d", GetSystemMetrics(SM_CYCAPTION)));
   PrintLine(Format("ppi %d", ScreenPixelsPerInch()));
   return 0;

@@ -12,9 +12,9 @@ namespace drive {
 
 // What every window command is told: which window to look for and how long to wait.
 struct Target {
-  std::string caption;     // exact caption of the top-level window
-  DWORD pid = 0;           // only windows of this process (0: any process)
-  std::string className;   // only windows of this class (empty: any class)
+  std::string caption;      // exact caption of the top-level window
+  DWORD pid = 0;            // only windows of this process (0: any process)
+  std::string className;    // only windows of this class (empty: any class)
   DWORD timeoutMs = 10000;  // how long a wait may take
 };
 

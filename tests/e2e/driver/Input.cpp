@@ -1,8 +1,8 @@
 // Keyboard and mouse input as a user makes it: SendInput into whatever window has the
 // keyboard, so the window must be brought to the front first.
-#include "Drive.h"
-
 #include <cstdlib>
+
+#include "Drive.h"
 
 namespace drive {
 namespace {

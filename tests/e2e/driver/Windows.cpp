@@ -78,8 +78,7 @@ HWND WaitFor(const Options& o) {
 }
 
 bool IEquals(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -163,7 +162,8 @@ HWND FindButton(HWND top, const std::string& which) {
   });
   for (const Child& c : VisibleChildren(top)) {
     if (!IEquals(c.className, "Button")) continue;
-    if (byId ? c.id == std::stoi(which) : IEquals(WithoutAmpersands(c.text), WithoutAmpersands(which))) {
+    if (byId ? c.id == std::stoi(which)
+             : IEquals(WithoutAmpersands(c.text), WithoutAmpersands(which))) {
       return c.hwnd;
     }
   }

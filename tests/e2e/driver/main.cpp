@@ -257,20 +257,39 @@ constexpr size_t kAny = 1000;
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"box", {2, 0, Box}},           {"rect", {2, 0, Rect}},       {"style", {2, 0, Style}},
-      {"owner", {2, 0, Owner}},       {"screenrect", {2, 0, ScreenRect}},
-      {"press", {3, 0, Press}},       {"click", {3, 0, Click}},     {"type", {3, 0, Type}},
-      {"settext", {3, 0, SetText}},   {"enter", {2, 0, Enter}},     {"escape", {2, 0, Escape}},
-      {"close", {2, 0, Close}},       {"gone", {2, 0, Gone}},       {"quit", {2, 0, Quit}},
-      {"controls", {2, 0, Controls}}, {"window", {2, 0, Window}},   {"focused", {2, 0, Focused}},
-      {"push", {3, 0, Push}},         {"clickat", {4, 5, ClickAtCommand}},
-      {"keys", {3, kAny, Keys}},      {"choose", {4, 0, Choose}},   {"focus", {3, 0, Focus}},
-      {"closebox", {2, 0, CloseBox}}, {"menu", {2, 0, Menu}},       {"tray", {5, 0, Tray}},
-      {"move", {4, 0, Move}},         {"sysstate", {3, 0, SysState}},
-      {"cursorat", {4, 0, CursorAt}}, {"drop", {5, kAny, Drop}},
+      {"box", {2, 0, Box}},
+      {"rect", {2, 0, Rect}},
+      {"style", {2, 0, Style}},
+      {"owner", {2, 0, Owner}},
+      {"screenrect", {2, 0, ScreenRect}},
+      {"press", {3, 0, Press}},
+      {"click", {3, 0, Click}},
+      {"type", {3, 0, Type}},
+      {"settext", {3, 0, SetText}},
+      {"enter", {2, 0, Enter}},
+      {"escape", {2, 0, Escape}},
+      {"close", {2, 0, Close}},
+      {"gone", {2, 0, Gone}},
+      {"quit", {2, 0, Quit}},
+      {"controls", {2, 0, Controls}},
+      {"window", {2, 0, Window}},
+      {"focused", {2, 0, Focused}},
+      {"push", {3, 0, Push}},
+      {"clickat", {4, 5, ClickAtCommand}},
+      {"keys", {3, kAny, Keys}},
+      {"choose", {4, 0, Choose}},
+      {"focus", {3, 0, Focus}},
+      {"closebox", {2, 0, CloseBox}},
+      {"menu", {2, 0, Menu}},
+      {"tray", {5, 0, Tray}},
+      {"move", {4, 0, Move}},
+      {"sysstate", {3, 0, SysState}},
+      {"cursorat", {4, 0, CursorAt}},
+      {"drop", {5, kAny, Drop}},
       {"pixel", {4, 0, Pixel}},
       {"launch", {2, 0, Launch}},
-      {"kill", {2, 0, Kill}},         {"windows", {1, 0, Windows}},
+      {"kill", {2, 0, Kill}},
+      {"windows", {1, 0, Windows}},
   };
   return commands;
 }
@@ -281,13 +300,18 @@ bool ParseOptions(const std::vector<std::string>& words, Options& o) {
   for (; i + 1 < words.size() && words[i].size() == 2 && words[i][0] == '-'; i += 2) {
     const std::string& value = words[i + 1];
     switch (words[i][1]) {
-      case 'p': o.target.pid = std::strtoul(value.c_str(), nullptr, 10); break;
-      case 'c': o.target.className = value; break;
+      case 'p':
+        o.target.pid = std::strtoul(value.c_str(), nullptr, 10);
+        break;
+      case 'c':
+        o.target.className = value;
+        break;
       case 't':
         o.target.timeoutMs = std::strtoul(value.c_str(), nullptr, 10);
         o.timeoutGiven = true;
         break;
-      default: return false;
+      default:
+        return false;
     }
   }
   o.args.assign(words.begin() + i, words.end());
@@ -295,9 +319,10 @@ bool ParseOptions(const std::vector<std::string>& words, Options& o) {
 }
 
 int Usage() {
-  std::fputs("usage: cvdrive [-p PID] [-c CLASS] [-t MS] COMMAND ARGS...\n"
-             "       cvdrive script FILE            (commands: see main.cpp)\n",
-             stderr);
+  std::fputs(
+      "usage: cvdrive [-p PID] [-c CLASS] [-t MS] COMMAND ARGS...\n"
+      "       cvdrive script FILE            (commands: see main.cpp)\n",
+      stderr);
   return 2;
 }
 
