@@ -69,7 +69,7 @@ void DesktopOperation(Interp& in, ListTarget& list, ListOp op, const char* name)
 void Create(Interp& in, const ListRef& target) {
   if (target.slot == 0) return;  // a dialog element exists already
   if (target.list) {
-    in.errorCode = 4;
+    SetError(in, RunError::BadList);
     return;
   }
   bool sorted = EqualsIgnoreCase(NextParamView(in), "SORTED");
@@ -81,14 +81,14 @@ void Seek(Interp& in, ListTarget& list) {
   if (n >= 0 && n < list.Count())
     list.SetPointer(n);
   else
-    in.errorCode = 19;
+    SetError(in, RunError::ListIndex);
 }
 
 void Assign(Interp& in, ListTarget& list) {
   std::string sourceText = NextParamRequired(in);
   ListRef source;
   if (!ResolveList(in, sourceText, source) || !source.list) {
-    in.errorCode = 4;
+    SetError(in, RunError::BadList);
     return;
   }
   std::vector<std::string> items;
@@ -154,7 +154,7 @@ void Delete(Interp& in, ListTarget& list) {
   if (list.PointerValid())
     list.Delete();
   else
-    in.errorCode = 19;
+    SetError(in, RunError::ListIndex);
 }
 
 void Insert(Interp& in, ListTarget& list) {
@@ -181,7 +181,7 @@ void List(Interp& in) {
   std::string word = NextParamRequired(in);
   const int32_t op = KeywordIndex(in, word, kListOperations);
   if (!target.list && op > kCreate) {
-    in.errorCode = 4;
+    SetError(in, RunError::BadList);
     return;
   }
   in.okFlag = true;
@@ -191,7 +191,7 @@ void List(Interp& in) {
   }
   if (op == -1) return;  // empty word: error 2
   if (!target.list) {
-    if (in.errorCode == 0) in.errorCode = 4;
+    SetErrorIfNone(in, RunError::BadList);
     return;
   }
   ListTarget& list = *target.list;
@@ -251,7 +251,7 @@ void List(Interp& in) {
       DesktopOperation(in, list, ListOp::WinList, "WINLIST");
       break;
     default:
-      if (in.errorCode == 0) in.errorCode = 4;
+      SetErrorIfNone(in, RunError::BadList);
       break;
   }
 }
@@ -274,14 +274,14 @@ bool ResolveList(Interp& in, std::string_view text, ListRef& ref) {
       return true;
     }
   }
-  in.errorCode = 4;
+  SetError(in, RunError::BadList);
   return false;
 }
 
 ListTarget* ResolveExistingList(Interp& in, std::string_view text) {
   ListRef ref;
   if (!ResolveList(in, text, ref)) return nullptr;
-  if (!ref.list) in.errorCode = 4;
+  if (!ref.list) SetError(in, RunError::BadList);
   return ref.list;
 }
 

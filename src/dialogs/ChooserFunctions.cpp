@@ -25,7 +25,7 @@ using UniqueItemList = win::UniqueHandle<win::NullTraits<LPITEMIDLIST, FreeItemL
 // The form of the run when it exists; otherwise error 22.
 TDlgForm* RequireForm(Interp& in) {
   TDlgForm* form = in.dialogActive ? ActiveForm() : nullptr;
-  if (!form) in.errorCode = 22;
+  if (!form) SetError(in, RunError::NoDialog);
   return form;
 }
 

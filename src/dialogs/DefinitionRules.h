@@ -288,7 +288,7 @@ inline void ReadStyles(FieldReader& fields, StyleTable& table, int32_t& errorCod
     if (name.empty()) return;
     if (name.size() > DialogStyle::kMaxName) name.resize(DialogStyle::kMaxName);
     if (table.Find(name)) {
-      errorCode = 3;
+      errorCode = Code(RunError::DuplicateStyle);
       continue;
     }
     DialogStyle style;
@@ -308,7 +308,7 @@ inline void ReadStyles(FieldReader& fields, StyleTable& table, int32_t& errorCod
     } else {
       style.size = size;
     }
-    if (!valid) errorCode = 14;
+    if (!valid) errorCode = Code(RunError::UnknownOperation);
     table.Add(std::move(style));
   }
 }

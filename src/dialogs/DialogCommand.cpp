@@ -24,14 +24,14 @@ DialogLayer& Layer() {
 // identifier or names no element.
 DialogElement* NamedElement(Interp& in, TDlgForm& form, const std::string& name) {
   DialogElement* e = IsIdentifier(name) ? form.Find(name) : nullptr;
-  if (!e) in.errorCode = 23;
+  if (!e) SetError(in, RunError::BadElementName);
   return e;
 }
 
 // DIALOG CREATE,title,top,left,width,height,definition,...
 void Create(Interp& in) {
   if (in.dialogActive) {
-    in.errorCode = 17;
+    SetError(in, RunError::DialogExists);
     return;
   }
   std::string title = NextParamRequired(in);
@@ -79,7 +79,7 @@ void DialogCommand(Interp& in) {
   std::string word = NextParamRequired(in);
   const int32_t position = word.empty() ? 0 : TablePosition(kDialogWords, UpperAscii(word));
   if (position != kCreate && !in.dialogActive) {
-    in.errorCode = 22;
+    SetError(in, RunError::NoDialog);
     return;
   }
   if (position == kCreate) {
@@ -97,7 +97,7 @@ void DialogCommand(Interp& in) {
       std::string name = NextParamRequired(in);
       std::string value = NextParam(in);
       if (in.errorCode > 0) return;
-      if (!AssignElement(name, value)) in.errorCode = 23;
+      if (!AssignElement(name, value)) SetError(in, RunError::BadElementName);
       return;
     }
     case kClear:
@@ -106,7 +106,7 @@ void DialogCommand(Interp& in) {
       if (in.errorCode > 0) return;
       if (DialogElement* e = NamedElement(in, form, name)) {
         bool done = position == kClear ? e->Clear() : e->ClearSelection();
-        if (!done) in.errorCode = 23;
+        if (!done) SetError(in, RunError::BadElementName);
       }
       return;
     }
@@ -134,7 +134,7 @@ void DialogCommand(Interp& in) {
       form.ShowPopupAtPointer();
       return;
     default:
-      if (in.errorCode == 0) in.errorCode = 14;
+      SetErrorIfNone(in, RunError::UnknownOperation);
       return;
   }
 }
@@ -142,12 +142,12 @@ void DialogCommand(Interp& in) {
 // @DLGTEXT(name): the element's value.
 void DlgText(Interp& in, std::string& r) {
   if (!in.dialogActive) {
-    in.errorCode = 22;
+    SetError(in, RunError::NoDialog);
     return;
   }
   std::string name = NextArg(in);
   DialogElement* e = NamedElement(in, *Layer().form, name);
-  if (e && !e->ReadValue(r)) in.errorCode = 23;
+  if (e && !e->ReadValue(r)) SetError(in, RunError::BadElementName);
 }
 
 }  // namespace

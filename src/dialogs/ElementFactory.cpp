@@ -30,7 +30,7 @@ void BuildDlgType(ElementBuild& b) {
         b.form.UseSmallCaption();
         break;
       default:
-        b.in.errorCode = 14;
+        SetError(b.in, RunError::UnknownOperation);
         break;
     }
   }
@@ -104,7 +104,7 @@ void BuildElement(TDlgForm& form, const std::string& definition) {
       BuildTaskIcon(b);
       break;
     default:
-      b.in.errorCode = 14;
+      SetError(b.in, RunError::UnknownOperation);
       break;
   }
 }
@@ -114,10 +114,10 @@ int32_t DefaultLineHeight(const TDlgForm& form) { return LineHeight(form.PixelsP
 bool ReadGeometry(ElementBuild& b, int32_t defaultWidth, int32_t defaultHeight, Geometry& g) {
   std::string name = b.fields.Raw();
   if (!IsIdentifier(name)) {
-    b.in.errorCode = 23;
+    SetError(b.in, RunError::BadElementName);
     name.clear();
   } else if (b.form.Find(name)) {
-    b.in.errorCode = 21;
+    SetError(b.in, RunError::ElementFailed);
     return false;
   }
   g.name = std::move(name);
@@ -144,7 +144,7 @@ void ApplyFontStyle(ElementBuild& b, DialogElement& element, const std::string& 
   if (const DialogStyle* style = b.form.Styles().Find(styleName))
     element.ApplyFont(*style);
   else
-    b.in.errorCode = 16;
+    SetError(b.in, RunError::UnknownElementOption);
 }
 
 DialogElement& AddElement(ElementBuild& b, std::unique_ptr<DialogElement> element,

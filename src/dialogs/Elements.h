@@ -58,7 +58,7 @@ void ReadOptions(ElementBuild& b, DialogElement& element, Option&& option) {
       element.ApplyStyle(*style);
       continue;
     }
-    if (!option(UpperAscii(field))) b.in.errorCode = 16;
+    if (!option(UpperAscii(field))) SetError(b.in, RunError::UnknownElementOption);
   }
 }
 

@@ -177,7 +177,7 @@ void BuildBitmap(ElementBuild& b) {
   std::string file = b.fields.Raw();
   auto image = std::make_unique<ImageElement>(b.form, g.width == 0);
   if (!image->Create(g, b.form.NextControlId())) {
-    b.in.errorCode = 21;
+    SetError(b.in, RunError::ElementFailed);
     return;
   }
   auto& e = static_cast<ImageElement&>(AddElement(b, std::move(image), g));
@@ -204,7 +204,7 @@ void BuildBitmap(ElementBuild& b) {
         e.SetStretch();
         break;
       default:
-        b.in.errorCode = 16;
+        SetError(b.in, RunError::UnknownElementOption);
         break;
     }
   }

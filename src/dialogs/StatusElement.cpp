@@ -35,7 +35,7 @@ void BuildStatus(ElementBuild& b) {
   Geometry g;
   g.name = UpperAscii(b.fields.Raw());
   if (!g.name.empty() && b.form.Find(g.name)) {
-    b.in.errorCode = 21;
+    SetError(b.in, RunError::ElementFailed);
     return;
   }
   std::string text = b.fields.Raw();

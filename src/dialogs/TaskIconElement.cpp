@@ -37,10 +37,10 @@ void BuildTaskIcon(ElementBuild& b) {
   Geometry g;
   g.name = b.fields.Raw();
   if (!IsIdentifier(g.name)) {
-    b.in.errorCode = 23;
+    SetError(b.in, RunError::BadElementName);
     g.name.clear();
   } else if (b.form.Find(g.name)) {
-    b.in.errorCode = 21;
+    SetError(b.in, RunError::ElementFailed);
     return;
   }
   std::string iconFile = b.fields.Raw();
@@ -54,7 +54,7 @@ void BuildTaskIcon(ElementBuild& b) {
   } else if (win::UniqueIcon loaded = LoadIconOrProgramIcon(ResolveFileName(b.in, iconFile))) {
     icon.SetIcon(loaded.get());
   } else {
-    b.in.errorCode = 20;  // the tray icon is shown without a picture
+    SetError(b.in, RunError::IconFile);  // the tray icon is shown without a picture
   }
   icon.SetToolTip(tip);
   icon.SetActive(true);

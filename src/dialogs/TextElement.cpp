@@ -89,7 +89,7 @@ void BuildText(ElementBuild& b) {
   else if (EqualsIgnoreCase(option, "TRANSPARENT"))
     e.MakeTransparent();
   else
-    b.in.errorCode = 16;
+    SetError(b.in, RunError::UnknownElementOption);
 }
 
 }  // namespace cv::dialogs

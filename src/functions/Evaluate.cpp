@@ -16,7 +16,7 @@ void CallExtensionFunction(Interp& in, ExtensionLibrary& lib, std::string& resul
   bool gotResult = false;
   int32_t status = 0;
   if (!lib.CallFunction(block, result, gotResult, status)) {
-    in.errorCode = 27;
+    SetError(in, RunError::ExtensionFault);
     if (!gotResult) result.clear();
     return;
   }
@@ -55,7 +55,7 @@ void EvaluateFunction(Interp& in) {
     if (found) open = static_cast<int32_t>(static_cast<const char*>(found) - data) + 1;
   }
   if (open >= len) {
-    in.errorCode = 8;
+    SetError(in, RunError::MissingParenthesis);
     c.pos = len;
     return;
   }
@@ -75,7 +75,7 @@ void EvaluateFunction(Interp& in) {
     else
       Unavailable(in, std::string("@") + FunctionName(fn));
   } else {
-    in.errorCode = 7;
+    SetError(in, RunError::UnknownFunction);
     if (nameLen <= static_cast<int32_t>(kExtensionNameLength)) {
       std::string_view upper(name, static_cast<size_t>(nameLen));
       for (auto& lib : in.extensionLibraries) {

@@ -15,14 +15,14 @@ enum class IntOp { Sum, Diff, Prod, Div, Succ, Pred };
 void Integer(Interp& in, std::string& r, IntOp op) {
   uint32_t a = static_cast<uint32_t>(NextArgInt(in));
   if (!in.okFlag) {
-    in.errorCode = 25;
+    SetError(in, RunError::NotANumber);
     return;
   }
   uint32_t b = 0;
   if (op == IntOp::Sum || op == IntOp::Diff || op == IntOp::Prod || op == IntOp::Div) {
     b = static_cast<uint32_t>(NextArgInt(in));
     if (!in.okFlag) {
-      in.errorCode = 25;
+      SetError(in, RunError::NotANumber);
       return;
     }
   }
@@ -34,7 +34,7 @@ void Integer(Interp& in, std::string& r, IntOp op) {
       while (c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')') {
         uint32_t more = static_cast<uint32_t>(NextArgInt(in));
         if (!in.okFlag) {
-          in.errorCode = 25;
+          SetError(in, RunError::NotANumber);
           return;
         }
         v += more;
@@ -51,7 +51,7 @@ void Integer(Interp& in, std::string& r, IntOp op) {
       int32_t sa = static_cast<int32_t>(a);
       int32_t sb = static_cast<int32_t>(b);
       if (sb == 0 || (sa == std::numeric_limits<int32_t>::min() && sb == -1)) {
-        in.errorCode = 26;
+        SetError(in, RunError::CalculationFailed);
         return;
       }
       v = static_cast<uint32_t>(sa / sb);
@@ -128,7 +128,7 @@ void Float(Interp& in, std::string& r, FloatOp op) {
   if (ok && IsBinary(op)) ok = ParseFloatingPoint(NextArgView(in), in.decimalSeparator, y);
   in.okFlag = ok;
   if (!ok) {
-    in.errorCode = 25;
+    SetError(in, RunError::NotANumber);
     return;
   }
   double v = 0;
@@ -169,7 +169,7 @@ void Float(Interp& in, std::string& r, FloatOp op) {
       break;
   }
   if (!valid || !std::isfinite(v)) {
-    in.errorCode = 26;
+    SetError(in, RunError::CalculationFailed);
     return;
   }
   r = FormatGeneral(v, 15, in.decimalSeparator);
@@ -190,13 +190,13 @@ void Format(Interp& in, std::string& r) {
   double x = 0;
   in.okFlag = ParseFloatingPoint(NextArgView(in), in.decimalSeparator, x);
   if (!in.okFlag) {
-    in.errorCode = 25;
+    SetError(in, RunError::NotANumber);
     return;
   }
   std::string_view format = NextArgView(in);
   if (!FormatFixed(x, format, in.decimalSeparator, r)) {
     r.clear();
-    in.errorCode = 26;
+    SetError(in, RunError::CalculationFailed);
   }
 }
 

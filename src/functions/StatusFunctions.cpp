@@ -95,7 +95,7 @@ void MsgBox(Interp& in, std::string& r) {
 void Input(Interp& in, std::string& r) {
   std::string prompt = NextArg(in);
   if (prompt.empty()) {
-    in.errorCode = 11;
+    SetError(in, RunError::MissingArgument);
     return;
   }
   r = NextArg(in);

@@ -8,7 +8,7 @@ namespace {
 void Asc(Interp& in, std::string& r) {
   std::string_view text = NextArgView(in);
   if (text.empty()) {
-    in.errorCode = 11;
+    SetError(in, RunError::MissingArgument);
     return;
   }
   AppendInt(r, static_cast<unsigned char>(text[0]));

@@ -120,7 +120,7 @@ void Option(Interp& in) {
       in.decimalSeparator = NextParamOrDefault(in, ".")[0];
       break;
     default:
-      if (in.errorCode == 0) in.errorCode = 14;
+      SetErrorIfNone(in, RunError::UnknownOperation);
       break;
   }
 }
@@ -133,7 +133,7 @@ void Link(Interp& in) {
 
 bool ReadLinkOperation(Interp& in) {
   if (EqualsIgnoreCase(NextParamView(in), "CREATE")) return true;
-  in.errorCode = 14;
+  SetError(in, RunError::UnknownOperation);
   return false;
 }
 
@@ -185,7 +185,7 @@ void FreeScriptResources(Interp& in) {
 int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::string& text,
                          uint16_t style, BoxKind kind) {
   if (text.empty()) {
-    in.errorCode = 2;
+    SetError(in, RunError::MissingParameter);
     return 0;
   }
   // A run that reached something this build lacks shows nothing more.

@@ -34,7 +34,7 @@ void Assignment(Interp& in, const LineInfo& li) {
     ++c.pos;
   }
   if (!sawEquals) {
-    in.errorCode = 6;
+    SetError(in, RunError::MissingEquals);
     return;
   }
   std::string_view value = NextParamView(in);
@@ -47,14 +47,14 @@ void Assignment(Interp& in, const LineInfo& li) {
 }
 
 void UnknownCommand(Interp& in) {
-  in.errorCode = 1;
+  SetError(in, RunError::UnknownCommand);
   for (auto& lib : in.extensionLibraries) {
     if (!EqualsIgnoreCase(in.commandWord, lib->name)) continue;
     in.errorCode = 0;
     std::string block = BuildExtArgBlock(in, false);
     int32_t status = 0;
     if (!lib->CallCommand(block, status)) {
-      in.errorCode = 27;
+      SetError(in, RunError::ExtensionFault);
     } else {
       in.okFlag = status >= 0;
       if (status > 0) in.errorCode = status;
@@ -128,12 +128,12 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
     } else if (x >= 'A' && x <= 'Z') {
       SetText(in.variables[static_cast<size_t>(x - 'A' + 10)], value);
     } else {
-      in.errorCode = 5;
+      SetError(in, RunError::BadTarget);
     }
     return;
   }
   if (in.dialogActive && !in.host->AssignElement(in, std::string(name), std::string(value))) {
-    in.errorCode = 5;
+    SetError(in, RunError::BadTarget);
   }
 }
 

@@ -45,7 +45,7 @@ void SkipBlock(Interp& in, bool elseEnds) {
   int32_t& cached = elseEnds ? li.falseBranch : li.elseBranch;
   if (cached == LineInfo::kNotCached) cached = FindBlockEnd(in, in.lineNumber, elseEnds);
   if (cached == LineInfo::kNoMatch)
-    in.errorCode = 9;
+    SetError(in, RunError::UnmatchedBlock);
   else
     in.lineNumber = cached;
 }
@@ -57,7 +57,7 @@ void Goto(Interp& in) {
 
 void Gosub(Interp& in) {
   if (in.gosubDepth >= kStackLevels) {
-    in.errorCode = 10;
+    SetError(in, RunError::StackFull);
     return;
   }
   ++in.gosubDepth;
@@ -91,7 +91,7 @@ void NoAction(Interp&) {}
 
 void Repeat(Interp& in) {
   if (in.repeatDepth >= kStackLevels) {
-    in.errorCode = 10;
+    SetError(in, RunError::StackFull);
     return;
   }
   ++in.repeatDepth;
@@ -100,7 +100,7 @@ void Repeat(Interp& in) {
 
 void Until(Interp& in) {
   if (in.repeatDepth == 0) {
-    in.errorCode = 15;
+    SetError(in, RunError::UntilWithoutRepeat);
     return;
   }
   if (!TrimControl(NextParamView(in)).empty())
@@ -146,7 +146,7 @@ void GotoLabel(Interp& in, std::string_view label) {
   if (in.errorCode != 0) return;
   int32_t target = in.index.FindLabel(in.scriptLines, label);
   if (target < 0)
-    in.errorCode = 12;
+    SetError(in, RunError::MissingLabel);
   else
     in.lineNumber = target;
 }

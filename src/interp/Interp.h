@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/ListTarget.h"
+#include "interp/Errors.h"
 #include "interp/Host.h"
 #include "interp/ScriptIndex.h"
 #include "interp/Tables.h"
@@ -157,6 +158,16 @@ struct Interp {
   // report (lineNumber stays the line's zero-based index).
   bool unexpectedError = false;
 };
+
+// Sets the line's error.  When several errors arise in one line the last one set stands.
+inline void SetError(Interp& in, RunError e) { in.errorCode = Code(e); }
+
+// Sets the line's error unless it has one already, so that the earlier error stands (the
+// unknown-operation errors of commands that read their operation word after other
+// parameters).
+inline void SetErrorIfNone(Interp& in, RunError e) {
+  if (in.errorCode == 0) in.errorCode = Code(e);
+}
 
 // Installs the core's own command and function handlers.
 void InstallCoreHandlers(Interp& in);

@@ -91,7 +91,7 @@ std::string NextParamOrDefault(Interp& in, std::string_view fallback) {
 
 std::string NextParamRequired(Interp& in) {
   std::string v = NextParam(in);
-  if (v.empty()) in.errorCode = 2;
+  if (v.empty()) SetError(in, RunError::MissingParameter);
   return v;
 }
 
@@ -201,7 +201,7 @@ bool IsIdentifier(std::string_view text) {
 
 int32_t KeywordIndex(Interp& in, std::string_view word, std::string_view table) {
   if (word.empty()) {
-    in.errorCode = 2;
+    SetError(in, RunError::MissingParameter);
     return -1;
   }
   std::string upper = UpperAscii(word);

@@ -55,7 +55,7 @@ void IniFileCommand(Interp& in) {
       WriteIniEntry(in);
       break;
     default:
-      if (in.errorCode == 0) in.errorCode = 14;
+      SetErrorIfNone(in, RunError::UnknownOperation);
       break;
   }
 }
@@ -65,7 +65,7 @@ void IniReadFunction(Interp& in, std::string& result) {
   std::string key = NextArg(in);
   std::string fallback = NextArg(in);
   if (key.empty()) {
-    in.errorCode = 11;
+    SetError(in, RunError::MissingArgument);
     result.clear();
     return;
   }

@@ -63,7 +63,7 @@ void WriteValue(Interp& in, HKEY root, const std::string& keyPath) {
   if (type == REG_DWORD) {
     int32_t number = TextToInt(text);
     if (number == kInvalidNumber) {
-      in.errorCode = 13;
+      SetError(in, RunError::BadValue);
       return;
     }
     DWORD data = static_cast<DWORD>(number);
@@ -84,7 +84,7 @@ void WriteValue(Interp& in, HKEY root, const std::string& keyPath) {
     in.okFlag = SetValue(key.get(), valueName, REG_BINARY, bytes.data(), bytes.size());
     return;
   }
-  in.errorCode = 13;  // expandable string, multi-string and the like
+  SetError(in, RunError::BadValue);  // expandable string, multi-string and the like
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ void RegistryCommand(Interp& in) {
   ApplyDefaultRoot(rootName, keyPath);
   HKEY root = RegistryRoot(rootName);
   if (!root) {
-    in.errorCode = 14;
+    SetError(in, RunError::UnknownOperation);
     return;
   }
   switch (KeywordIndex(in, operation, kRegistryOperations)) {
@@ -128,7 +128,7 @@ void RegistryCommand(Interp& in) {
       in.okFlag = RegDeleteKeyA(root, keyPath.c_str()) == ERROR_SUCCESS;
       break;
     default:
-      if (in.errorCode == 0) in.errorCode = 14;
+      SetErrorIfNone(in, RunError::UnknownOperation);
       break;
   }
 }
@@ -142,11 +142,11 @@ void RegReadFunction(Interp& in, std::string& result) {
 
   HKEY root = RegistryRoot(rootName);
   if (!root) {
-    in.errorCode = 13;
+    SetError(in, RunError::BadValue);
     return;
   }
   if (keyPath.empty()) {
-    in.errorCode = 11;
+    SetError(in, RunError::MissingArgument);
     return;
   }
 
