@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format ccache
   # the fuzz build: clang 14 cannot compile libstdc++ 12's <ranges> views
   clang-16 libclang-rt-16-dev
   googletest libgtest-dev
