@@ -151,10 +151,12 @@ TEST(SplitBlockLines, SplitsAtNul) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.data));
     Lines lines = {"kept"};
-    cv::SplitBlockLines(reinterpret_cast<const uint8_t*>(c.data.data()), c.data.size(), lines);
+    const auto* data = reinterpret_cast<const uint8_t*>(c.data.data());
+    cv::SplitBlockLines(data, c.data.size(), lines);
     Lines want = {"kept"};
     want.insert(want.end(), c.want.begin(), c.want.end());
     EXPECT_EQ(lines, want);
+    EXPECT_EQ(cv::BlockLineCount(data, c.data.size()), c.want.size());
   }
 }
 
@@ -291,12 +293,20 @@ TEST(ReadScriptContainer, WalksTheBlocks) {
   TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = dir.Write("case.exe", c.file());
+    const std::string bytes = c.file();
+    std::string path = dir.Write("case.exe", bytes);
     Lines lines = {"before"};
     EXPECT_EQ(cv::ReadScriptContainer(path, lines), c.status);
     Lines want = {"before"};
     if (c.status == ContainerStatus::Ok) want.insert(want.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(lines, want);
+
+    // The walk over the same bytes in memory finds the same.
+    cv::ContainerScan scan;
+    EXPECT_EQ(cv::ScanContainerBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     scan, true),
+              c.status);
+    EXPECT_EQ(scan.lines, c.status == ContainerStatus::Ok ? c.lines : Lines{});
   }
 }
 
@@ -341,6 +351,83 @@ TEST(LoadScriptLines, GivesTheScriptOrAWarningScript) {
     EXPECT_EQ(cv::LoadScriptLines(c.path(dir), &status), c.lines);
     EXPECT_EQ(status, c.status);
   }
+}
+
+// What the blocks may expand to: a million lines (a block of NUL bytes is a line per
+// byte) and 64 MiB of text, over all blocks.  One more is a corrupt container.
+struct BoundCase {
+  const char* name;
+  std::vector<uint64_t> nulBlocks;   // script blocks of that many NUL bytes
+  std::vector<uint64_t> textBlocks;  // then script blocks of that many bytes
+  ContainerStatus status;
+  uint64_t lines;  // on Ok
+};
+
+// Built in one buffer: the text blocks are large.
+std::vector<uint8_t> BoundContainer(const BoundCase& c) {
+  std::string head = Carrier(40) + AnyHeader();
+  std::vector<uint8_t> file(head.begin(), head.end());
+  auto append = [&file](const std::string& bytes) {
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  };
+  for (uint64_t n : c.nulBlocks) append(ScriptBlock(std::string(n, '\0')));
+  // Not scrambled: the walk refuses these blocks by their size, before it reads them.
+  for (uint64_t n : c.textBlocks) {
+    append(BlockHeader(cv::kBlockScript, static_cast<uint32_t>(n)));
+    file.resize(file.size() + n, 'x');
+  }
+  append(BlockHeader(cv::kBlockEnd, static_cast<uint32_t>(file.size() - 40 + 16)));
+  return file;
+}
+
+TEST(ReadScriptContainer, BoundsWhatTheBlocksExpandTo) {
+  const uint64_t lines = cv::kMaxScriptLines, bytes = cv::kMaxScriptBytes;
+  const std::vector<BoundCase> cases = {
+      {"a million NULs", {lines}, {}, ContainerStatus::Ok, lines},
+      {"one NUL more", {lines + 1}, {}, ContainerStatus::Corrupt, 0},
+      {"lines counted over the blocks", {lines / 2, lines / 2}, {}, ContainerStatus::Ok, lines},
+      {"one more line in another block", {lines / 2, lines / 2}, {0}, ContainerStatus::Corrupt, 0},
+      {"one byte more than 64 MiB", {}, {bytes + 1}, ContainerStatus::Corrupt, 0},
+      {"text counted over the blocks", {10}, {bytes - 9}, ContainerStatus::Corrupt, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> file = BoundContainer(c);
+    cv::ContainerScan scan;
+    EXPECT_EQ(cv::ScanContainerBytes(file.data(), file.size(), scan), c.status);
+    EXPECT_EQ(scan.lines.size(), c.lines);
+  }
+}
+
+TEST(LoadScriptLines, AContainerPastTheBoundsIsCorrupt) {
+  TempDir dir;
+  std::vector<uint8_t> file =
+      BoundContainer({"", {cv::kMaxScriptLines + 1}, {}, ContainerStatus::Corrupt, 0});
+  std::string path = dir.Write("nuls.exe", std::string(file.begin(), file.end()));
+  ContainerStatus status = ContainerStatus::Ok;
+  EXPECT_EQ(cv::LoadScriptLines(path, &status), Lines{"WARN Exe is corrupt."});
+  EXPECT_EQ(status, ContainerStatus::Corrupt);
+}
+
+TEST(BuildScriptContainer, RefusesWhatAReaderWouldNotTake) {
+  const std::vector<std::string> texts = {std::string(cv::kMaxScriptLines + 1, '\n'),
+                                          std::string(cv::kMaxScriptBytes, 'x')};
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.size());
+    std::vector<uint8_t> container;
+    std::string error;
+    EXPECT_FALSE(cv::BuildScriptContainer(cv::ParseScriptText(text), container, error));
+    EXPECT_NE(error.find("at most"), std::string::npos) << error;
+  }
+  // At the bounds the container is built and read back.
+  std::vector<uint8_t> container;
+  std::string error;
+  ASSERT_TRUE(cv::BuildScriptContainer(cv::ParseScriptText(std::string(cv::kMaxScriptLines, '\n')),
+                                       container, error))
+      << error;
+  cv::ContainerScan scan;
+  EXPECT_EQ(cv::ScanContainerBytes(container.data(), container.size(), scan), ContainerStatus::Ok);
+  EXPECT_EQ(scan.lines.size(), cv::kMaxScriptLines);
 }
 
 // ---------------------------------------------------------------------------
