@@ -211,6 +211,28 @@ for entry in "${failures_table[@]}"; do
 done
 expect_absent nodir "output directory missing"
 
+# --- What a container may expand to: 1048576 lines -----------------------------------------
+# A script of 1048575 empty lines and "x" packs to a block of NULs with one "x"; turning that
+# byte into a NUL (the block is scrambled by an XOR, so XOR it with "x") gives one line more.
+head -c 1048575 /dev/zero | tr '\0' '\n' >many.cvn
+printf 'x' >>many.cvn
+run 0 "attach 1048576 lines" "$CVPACK" attach many.cvn carrier.bin -o many.exe
+run 0 "list 1048576 lines" "$CVPACK" list many.exe
+expect_out "1048576 script lines" "list 1048576 lines"
+at=$(($(size carrier.bin) + 96 + 16 + 1048575))
+byte=$(od -An -tu1 -j "$at" -N1 many.exe | tr -d ' ')
+cp many.exe more.exe
+# shellcheck disable=SC2059
+printf "\\$(printf '%03o' $((byte ^ 0x78)))" | dd of=more.exe bs=1 seek="$at" conv=notrunc status=none
+for command in list extract; do
+  run 1 "$command 1048577 lines" "$CVPACK" $command more.exe
+  expect_err "more than 1048576 lines" "$command 1048577 lines"
+done
+printf '\n\n' >>many.cvn
+run 1 "attach 1048577 lines" "$CVPACK" attach many.cvn carrier.bin -o too-many.exe
+expect_err "at most 1048576" "attach 1048577 lines"
+expect_absent too-many.exe "attach 1048577 lines"
+
 # --- An output that is one of the inputs, under any name: status 2, a message naming it,
 # nothing touched ------------------------------------------------------------------------
 cp app.exe self.exe
