@@ -3,8 +3,9 @@
 #include "Listing.h"
 
 #include <cinttypes>
-#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "container/ScriptPack.h"
 #include "container/ScriptText.h"
@@ -13,28 +14,28 @@ namespace cvpack {
 
 namespace {
 
-// Appends printf-formatted text.
-[[gnu::format(printf, 2, 3)]] void Append(std::string& out, const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  if (n > 0) out.append(text, static_cast<size_t>(n) < sizeof text ? n : sizeof text - 1);
+using std::to_string;
+
+std::string Hex8(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08" PRIX32, value);
+  return text;
 }
 
 void DescribeBlock(std::string& out, const cv::BlockRecord& block) {
   if (block.type == cv::kBlockScript) {
-    Append(out, "type 1 (script text), %" PRIu32 " data bytes", block.length);
-    if (block.dataRead < block.length) Append(out, " (only %" PRIu64 " in the file)", block.dataRead);
-    Append(out, ", %zu lines", block.lineCount);
+    out += "type 1 (script text), " + to_string(block.length) + " data bytes";
+    if (block.dataRead < block.length)
+      out += " (only " + to_string(block.dataRead) + " in the file)";
+    out += ", " + to_string(block.lineCount) + " lines";
   } else if (block.type == cv::kBlockEnd) {
-    Append(out, "type 0 (end), container size %" PRIu32, block.length);
+    out += "type 0 (end), container size " + to_string(block.length);
   } else if (cv::IsLineEndRecord(block.type)) {
-    Append(out, "type 0x%08" PRIX32 " (line ends: %" PRIu32 " x %s), no data", block.type,
-           cv::LineEndRecordRun(block.type), cv::LineEndName(cv::LineEndRecordEnd(block.type)));
+    out += "type " + Hex8(block.type) +
+           " (line ends: " + to_string(cv::LineEndRecordRun(block.type)) + " x " +
+           cv::LineEndName(cv::LineEndRecordEnd(block.type)) + "), no data";
   } else {
-    Append(out, "type %" PRIu32 " (unknown, skipped), no data", block.type);
+    out += "type " + to_string(block.type) + " (unknown, skipped), no data";
   }
 }
 
@@ -44,12 +45,11 @@ void DescribeHeader(std::string& out, const cv::ContainerScan& scan) {
     out += "header: not written by cvpack\n";
     return;
   }
-  Append(out,
-         "header: cvpack format %" PRIu32 ", script blocks %" PRIu32 ", lines %" PRIu32
-         ", line ends %s",
-         info.version, info.blockCount, info.lineCount, cv::LineEndStyleName(info.lineEnds));
+  out += "header: cvpack format " + to_string(info.version) + ", script blocks " +
+         to_string(info.blockCount) + ", lines " + to_string(info.lineCount) + ", line ends " +
+         cv::LineEndStyleName(info.lineEnds);
   if (info.lineEnds == cv::LineEndStyle::Mixed)
-    Append(out, ", line-end records %" PRIu32, info.lineEndRecords);
+    out += ", line-end records " + to_string(info.lineEndRecords);
   else if (info.lineEnds != cv::LineEndStyle::None &&
            info.lineEnds != cv::LineEndStyle::NotRecorded)
     out += info.finalLineEnd ? ", last line ended" : ", last line without a line end";
@@ -59,17 +59,17 @@ void DescribeHeader(std::string& out, const cv::ContainerScan& scan) {
 }  // namespace
 
 std::string ListingText(const std::string& file, const cv::ContainerScan& scan) {
-  std::string out = file;
-  Append(out, ": container at offset %" PRIu64 ", %" PRIu64 " bytes%s\n", scan.start,
-         scan.fileSize - scan.start, scan.endLength == 0 ? " (end header length 0)" : "");
+  std::string out = file + ": container at offset " + to_string(scan.start) + ", " +
+                    to_string(scan.fileSize - scan.start) + " bytes" +
+                    (scan.endLength == 0 ? " (end header length 0)" : "") + "\n";
   DescribeHeader(out, scan);
   for (size_t i = 0; i < scan.blocks.size(); ++i) {
-    Append(out, "block %zu at offset %" PRIu64 ": ", i, scan.blocks[i].offset);
+    out += "block " + to_string(i) + " at offset " + to_string(scan.blocks[i].offset) + ": ";
     DescribeBlock(out, scan.blocks[i]);
     out += "\n";
   }
   if (!scan.endReached) out += "the blocks run to the end of the file without an end header\n";
-  Append(out, "%zu script lines\n", scan.lines.size());
+  out += to_string(scan.lines.size()) + " script lines\n";
   return out;
 }
 
