@@ -274,6 +274,11 @@ if [ -w /dev/full ]; then
     [ "$status" -eq 1 ] || fail "cvpack $args >/dev/full: exit status $status, expected 1"
     expect_err "cannot write to standard output" "cvpack $args >/dev/full"
   done
+  # The output of build is complete before its summary is written; the message says so.
+  "$CVPACK" build hello.cvn -o summary.exe --runtime rt86.exe >/dev/full 2>err.txt
+  status=$?
+  [ "$status" -eq 1 ] || fail "build >/dev/full: exit status $status, expected 1"
+  expect_err "'summary.exe' was written, but standard output cannot be written to" "build >/dev/full"
 fi
 
 # Nothing half-written anywhere.

@@ -55,9 +55,14 @@ void WritePacked(const std::string& output, const fs::path& carrierPath, const s
                              packed.container.size());
   WriteFileAtomically(output, {carrier, container},
                       ec ? std::nullopt : std::optional<fs::perms>(perms));
-  WriteStdout(output + ": " + std::to_string(carrier.size()) + " bytes of " + carrierPath.string() +
-              ", then a container of " + std::to_string(packed.container.size()) + " bytes with " +
-              std::to_string(packed.lineCount) + " script lines\n");
+  try {
+    WriteStdout(output + ": " + std::to_string(carrier.size()) + " bytes of " +
+                carrierPath.string() + ", then a container of " +
+                std::to_string(packed.container.size()) + " bytes with " +
+                std::to_string(packed.lineCount) + " script lines\n");
+  } catch (const CommandError&) {
+    Fail(Show(output) + " was written, but standard output cannot be written to");
+  }
 }
 
 // Walks the container of file with its blocks; fails when there is none to read.

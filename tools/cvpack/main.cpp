@@ -6,8 +6,8 @@
 //   cvpack list FILE.EXE
 //   cvpack extract FILE.EXE [-o SCRIPT]
 //
-// Exit status: 0 done, 1 failed (nothing written), 2 wrong command line or an output that is
-// one of the command's inputs (nothing written).
+// Exit status: 0 done, 1 failed (nothing written, unless the message says so), 2 wrong
+// command line or an output that is one of the command's inputs (nothing written).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
