@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "ContainerFiles.h"
 #include "container/Container.h"
 #include "container/ContainerScan.h"
 #include "container/ScriptPack.h"
 #include "container/ScriptText.h"
-#include "ContainerFiles.h"
 
 namespace cvtest {
 namespace {
