@@ -1,19 +1,39 @@
 // libFuzzer target: arbitrary bytes run as a script through the language core.
 //
-// The input is split into lines at CR LF, LF or CR (as cvcon does), the core's own
-// handlers are installed and the script runs to its end.  The host below answers every
-// question at once and in a fixed cycle, and it ends runs that would go on for ever or
-// grow without bound:
+// Two ways to read an input:
+//   - Plain: the input is the script text, split into lines at CR LF, LF or CR (as cvcon
+//     does).
+//   - Generated: an input that starts with the 4 bytes FF "GEN" is a small program whose
+//     output is the script text, so that a short input can stand for long lines and deep
+//     nesting (libFuzzer keeps its inputs short).  After the marker every byte is copied
+//     to the output, except byte 01 followed by three bytes L, R0, R1: the last L bytes of
+//     the output so far are appended again R0 + 256 * R1 times.  "@LEN(" 01 05 E8 03 gives
+//     1001 nested calls; "%A" 01 02 FF FF gives 65,536 references in one line.  The output
+//     stops growing at kMaxGeneratedBytes.
+//
+// The core's own handlers are installed and the script runs to its end.  The host below
+// answers every question at once and in a fixed cycle, and it ends runs that would go on
+// for ever or grow without bound:
 //   - Sleep does nothing and TickCount advances 1000 ms per call, so WAIT ends fast;
 //   - ProcessMessages (before every line and in every WAIT pass) counts its calls and
 //     sets stopFlag after kLineBudget of them, or as soon as a variable holds more than
-//     kMaxVariableBytes (so "%A = %A%A" loops stop before memory runs out), or once the
+//     the variable limit (so "%A = %A%A" loops stop before memory runs out), or once the
 //     text it has seen (all variables and the last line, summed over the calls) passes
 //     kTextBudget: a loop that copies a large or slowly growing variable on every line
 //     does quadratic work and would otherwise take many seconds under the sanitizers;
 //   - message boxes answer by cycling through button codes, input dialogs answer OK
 //     and Cancel in turn;
 //   - no file exists, and priority changes are ignored.
+// One line can copy a variable once per "%" in it, before the host is asked again: the
+// variable limit is kMaxLineExpansion divided by the most "%" in any line of the script
+// (at most 1 MiB), so that no line can expand past kMaxLineExpansion.
+//
+// Guards that stay until the core bounds them itself (inputs past them are not run):
+//   - a line with more than kMaxCallsPerLine "@": every nested call is a native recursion,
+//     and the sanitizers' larger frames overflow the stack at a few thousand levels;
+//   - a line with more than kMaxPercentPerLine "%", and generated output past
+//     kMaxGeneratedBytes: the scanning of a line is not yet linear in its length (a line of
+//     a million quotes or references takes seconds, tens of seconds under the sanitizers).
 //
 // Build: the fuzz preset (cmake --preset fuzz && cmake --build --preset fuzz), or by hand:
 //   clang++-16 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined \
@@ -23,11 +43,13 @@
 //   cp -r fuzz/corpus /tmp/fuzz-corpus
 //   /tmp/fuzz_script -max_total_time=300 -max_len=4096 -rss_limit_mb=2048 \
 //     -dict=fuzz/fuzz_script.dict /tmp/fuzz-corpus
-// fuzz_script.dict holds the command words, "@NAME(" of every function and the option
-// names; scripts/test.sh passes it when it exists.
+// fuzz_script.dict holds the command words, "@NAME(" of every function, the option names
+// and the generator's marker and repeats; scripts/test.sh passes it.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,20 +59,23 @@
 namespace {
 
 constexpr uint32_t kLineBudget = 20000;
-constexpr size_t kMaxVariableBytes = size_t{1} << 20;  // 1 MiB
-constexpr uint64_t kTextBudget = uint64_t{64} << 20;   // 64 MiB
-// One line can copy a variable once per "%" reference in it: a 1 MiB variable and a
-// line of 2,000 "%A" would ask for 2 GiB inside one line, before the host is asked
-// again.  Inputs with a line holding more references than this are not run.
-constexpr size_t kMaxPercentPerLine = 256;
+constexpr size_t kMaxVariableBytes = size_t{1} << 20;    // 1 MiB
+constexpr uint64_t kTextBudget = uint64_t{64} << 20;     // 64 MiB
+constexpr size_t kMaxLineExpansion = size_t{256} << 20;  // 256 MiB
+constexpr size_t kMaxPercentPerLine = 65536;
+constexpr size_t kMaxCallsPerLine = 2000;
+constexpr size_t kMaxGeneratedBytes = size_t{256} << 10;  // 256 KiB
+constexpr char kGenerateMarker[] = "\xFFGEN";
+constexpr uint8_t kRepeat = 0x01;
 
 class FuzzHost final : public cv::Host {
  public:
+  explicit FuzzHost(size_t maxVariableBytes) : maxVariableBytes_(maxVariableBytes) {}
   void ProcessMessages(cv::Interp& in) override {
     if (++calls_ >= kLineBudget) in.stopFlag = true;
     text_ += in.cursor.line.size();
     for (const std::string& v : in.variables) {
-      if (v.size() > kMaxVariableBytes) in.stopFlag = true;
+      if (v.size() > maxVariableBytes_) in.stopFlag = true;
       text_ += v.size();
     }
     if (text_ > kTextBudget) in.stopFlag = true;
@@ -84,6 +109,7 @@ class FuzzHost final : public cv::Host {
   bool WriteWholeFile(const std::string&, std::string_view) override { return true; }
 
  private:
+  size_t maxVariableBytes_;
   uint32_t calls_ = 0;
   uint64_t text_ = 0;
   uint32_t ticks_ = 0;
@@ -106,22 +132,60 @@ std::vector<std::string> SplitLines(const char* data, size_t size) {
   return lines;
 }
 
-bool TooManyReferences(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    size_t n = 0;
-    for (char c : line) n += c == '%';
-    if (n > kMaxPercentPerLine) return true;
+// The script text of a generated input (see the top of this file).
+std::string Generate(const uint8_t* data, size_t size) {
+  std::string out;
+  for (size_t i = 0; i < size && out.size() < kMaxGeneratedBytes; ++i) {
+    if (data[i] != kRepeat || i + 3 >= size) {
+      out += static_cast<char>(data[i]);
+      continue;
+    }
+    size_t length = std::min<size_t>(data[i + 1], out.size());
+    size_t times = data[i + 2] | size_t{data[i + 3]} << 8;
+    i += 3;
+    if (length == 0) continue;
+    const size_t from = out.size() - length;
+    for (size_t t = 0; t < times && out.size() < kMaxGeneratedBytes; ++t)
+      out.append(out, from, std::min(length, kMaxGeneratedBytes - out.size()));
   }
-  return false;
+  return out;
+}
+
+struct LineCounts {
+  size_t percent = 0;  // the most "%" in one line
+  size_t calls = 0;    // the most "@" in one line
+};
+
+LineCounts MostPerLine(const std::vector<std::string>& lines) {
+  LineCounts most;
+  for (const std::string& line : lines) {
+    size_t percent = 0, calls = 0;
+    for (char c : line) {
+      percent += c == '%';
+      calls += c == '@';
+    }
+    most.percent = std::max(most.percent, percent);
+    most.calls = std::max(most.calls, calls);
+  }
+  return most;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> lines = SplitLines(reinterpret_cast<const char*>(data), size);
-  if (TooManyReferences(lines)) return -1;  // not added to the corpus
+  const size_t marker = sizeof kGenerateMarker - 1;
+  std::vector<std::string> lines;
+  if (size >= marker && std::memcmp(data, kGenerateMarker, marker) == 0) {
+    std::string text = Generate(data + marker, size - marker);
+    lines = SplitLines(text.data(), text.size());
+  } else {
+    lines = SplitLines(reinterpret_cast<const char*>(data), size);
+  }
+  const LineCounts most = MostPerLine(lines);
+  if (most.percent > kMaxPercentPerLine || most.calls > kMaxCallsPerLine)
+    return -1;  // not added to the corpus
 
-  FuzzHost host;
+  FuzzHost host(std::min(kMaxVariableBytes, kMaxLineExpansion / std::max<size_t>(most.percent, 1)));
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
   in.scriptLines = std::move(lines);

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The one command that checks everything:
-#   setup -> format check -> native (build, unit + golden tests) -> fuzz (build, short libFuzzer run)
+#   setup -> format check -> native (build, unit + golden tests) -> fuzz (build, short libFuzzer
+#   runs of the script and the container targets)
 #   -> win64 (build, tests under Wine) -> win32 (build only).
 # Noisy output goes to build/logs/*.log; this prints one line per step and a summary.
 # Exits non-zero when any step fails.
 #
-# Environment: CORVANE_FUZZ_SECONDS (default 60) = length of the fuzz run.
+# Environment: CORVANE_FUZZ_SECONDS (default 60) = length of the fuzz runs, two thirds for the
+# script target and one third for the container target.
 set -uo pipefail
 
 cd "$(dirname "$0")/.." || exit 1
@@ -121,39 +123,48 @@ else
   skip "test native" "build failed"
 fi
 
-# --- fuzz: sanitizer build and a short libFuzzer run -----------------------------------
-if build_preset fuzz; then
-  if [ ! -f fuzz/fuzz_script.cpp ]; then
-    skip "fuzz run" "fuzz/fuzz_script.cpp does not exist yet"
-  elif [ ! -x build/fuzz/fuzz_script ]; then
-    record FAIL "fuzz run" "-" "build/fuzz/fuzz_script was not built"
-  else
-    # New inputs go to build/fuzz/corpus; seeds are read from fuzz/corpus (if any) and
-    # from the golden scripts and examples (copied, so nothing is written into the tree).
-    mkdir -p build/fuzz/corpus build/fuzz/artifacts
-    rm -rf build/fuzz/seeds
-    mkdir -p build/fuzz/seeds
-    for f in tests/scripts/*.cvn examples/*.cvn; do
-      [ -f "$f" ] && cp "$f" "build/fuzz/seeds/$(echo "$f" | tr / _)"
-    done
-    corpora=(build/fuzz/corpus build/fuzz/seeds)
-    [ -d fuzz/corpus ] && corpora+=(fuzz/corpus)
-    fuzz_args=(-max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048
-      -close_fd_mask=1 -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/)
-    [ -f fuzz/fuzz_script.dict ] && fuzz_args+=(-dict=fuzz/fuzz_script.dict)
-    # Symbolized stack traces: the clang 16 runtime does not find Debian's llvm-symbolizer
-    # by itself (llvm-symbolizer-14 reads clang 16's debug info fine).
-    symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer-14 ||
-      command -v llvm-symbolizer || true)
-    step "fuzz run (${fuzz_seconds}s)" "$logs/fuzz-run.log" \
-      env ${symbolizer:+ASAN_SYMBOLIZER_PATH="$symbolizer"} UBSAN_OPTIONS=print_stacktrace=1 \
-      timeout --kill-after=10 $((fuzz_seconds + 120)) \
-      build/fuzz/fuzz_script "${fuzz_args[@]}" "${corpora[@]}" ||
-      echo "fuzz: failing inputs are in build/fuzz/artifacts/" \
-        "(reproduce: ASAN_SYMBOLIZER_PATH=$symbolizer build/fuzz/fuzz_script FILE)"
+# --- fuzz: sanitizer build and a short libFuzzer run of each target -------------------
+# fuzz_run TARGET SECONDS MAX_LEN SEED_DIR... : runs build/fuzz/TARGET for SECONDS on inputs
+# of at most MAX_LEN bytes, with its new inputs in build/fuzz/TARGET-corpus, reading the seed
+# directories too (never writing them), with fuzz/TARGET.dict when it exists.
+fuzz_run() {
+  local target=$1 seconds=$2 max_len=$3 symbolizer
+  shift 3
+  if [ ! -x "build/fuzz/$target" ]; then
+    record FAIL "fuzz $target" "-" "build/fuzz/$target was not built"
+    return
   fi
+  mkdir -p "build/fuzz/$target-corpus" build/fuzz/artifacts
+  local args=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048
+    -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="build/fuzz/artifacts/$target-")
+  [ -f "fuzz/$target.dict" ] && args+=(-dict="fuzz/$target.dict")
+  # Symbolized stack traces: the clang 16 runtime does not find Debian's llvm-symbolizer
+  # by itself (llvm-symbolizer-14 reads clang 16's debug info fine).
+  symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer-14 ||
+    command -v llvm-symbolizer || true)
+  step "fuzz $target (${seconds}s)" "$logs/fuzz-$target.log" \
+    env ${symbolizer:+ASAN_SYMBOLIZER_PATH="$symbolizer"} UBSAN_OPTIONS=print_stacktrace=1 \
+    timeout --kill-after=10 $((seconds + 120)) \
+    "build/fuzz/$target" "${args[@]}" "build/fuzz/$target-corpus" "$@" ||
+    echo "fuzz: failing inputs are in build/fuzz/artifacts/" \
+      "(reproduce: ASAN_SYMBOLIZER_PATH=$symbolizer build/fuzz/$target FILE)"
+}
+
+if build_preset fuzz; then
+  # Script text: seeds from fuzz/corpus and from the golden scripts and examples (copied,
+  # so nothing is written into the tree).  Container bytes: seeds from fuzz/corpus-container.
+  # The script target gets two thirds of the time.
+  rm -rf build/fuzz/seeds
+  mkdir -p build/fuzz/seeds
+  for f in tests/scripts/*.cvn examples/*.cvn; do
+    [ -f "$f" ] && cp "$f" "build/fuzz/seeds/$(echo "$f" | tr / _)"
+  done
+  script_seconds=$((fuzz_seconds * 2 / 3))
+  fuzz_run fuzz_script "$script_seconds" 4096 build/fuzz/seeds fuzz/corpus
+  # Long enough for a container found at its fallback offset 8192.
+  fuzz_run fuzz_container "$((fuzz_seconds - script_seconds))" 16384 fuzz/corpus-container
 else
-  skip "fuzz run" "build failed"
+  skip "fuzz runs" "build failed"
 fi
 
 # --- win64: build, tests under Wine ---------------------------------------------------

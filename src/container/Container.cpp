@@ -4,7 +4,9 @@
 // from the end header, skips the 96-byte header, and takes the lines of every script block
 // until the end header or the end of the file.  It trusts no number in the file: a length
 // never makes it read or allocate more than the file holds, and every step of the walk
-// consumes at least one 16-byte header, so it ends on any input.
+// consumes at least one 16-byte header, so it ends on any input.  What the blocks may expand
+// to is bounded (kMaxScriptLines, kMaxScriptBytes), and running out of memory while reading
+// makes the container corrupt rather than ending the program.
 #include "container/Container.h"
 
 #include <algorithm>
@@ -28,26 +30,134 @@ constexpr uint8_t kScrambleThreshold = 0xA4;
 constexpr uint8_t kScrambleStepLow = 0x1D;
 constexpr uint8_t kScrambleStepHigh = 0x53;
 
-constexpr const char* kCannotOpenLine = "WARN Cannot open EXE file.";
-constexpr const char* kCorruptLine = "WARN Exe is corrupt.";
-
 uint32_t ReadLe32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-// Reads n bytes at offset; false when the file does not hold them all.
-bool ReadAt(std::ifstream& file, uint64_t offset, uint8_t* buffer, size_t n) {
-  file.clear();
-  file.seekg(static_cast<std::streamoff>(offset));
-  if (!file) return false;
-  file.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(n));
-  return static_cast<size_t>(file.gcount()) == n;
+// Where the walk reads from: a file on disk, or a whole file in memory.
+class ByteSource {
+ public:
+  explicit ByteSource(uint64_t size) : size_(size) {}
+  virtual ~ByteSource() = default;
+  uint64_t Size() const { return size_; }
+  // Reads up to n bytes at offset; the number of bytes read.
+  virtual size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n) = 0;
+
+ private:
+  uint64_t size_;
+};
+
+class FileSource final : public ByteSource {
+ public:
+  FileSource(std::ifstream& file, uint64_t size) : ByteSource(size), file_(file) {}
+  size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n) override {
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(offset));
+    if (!file_) return 0;
+    file_.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(n));
+    return file_.gcount() > 0 ? static_cast<size_t>(file_.gcount()) : 0;
+  }
+
+ private:
+  std::ifstream& file_;  // not owned
+};
+
+class MemorySource final : public ByteSource {
+ public:
+  MemorySource(const uint8_t* data, size_t size) : ByteSource(size), data_(data) {}
+  size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n) override {
+    if (offset >= Size()) return 0;
+    size_t got = static_cast<size_t>(std::min<uint64_t>(n, Size() - offset));
+    if (got > 0) std::memcpy(buffer, data_ + offset, got);
+    return got;
+  }
+
+ private:
+  const uint8_t* data_;  // not owned
+};
+
+ContainerStatus Corrupt(ContainerScan& scan, const char* problem) {
+  scan.problem = problem;
+  return ContainerStatus::Corrupt;
 }
 
-ContainerStatus Corrupt(ContainerScan& scan, std::string problem) {
-  scan.problem = std::move(problem);
-  return ContainerStatus::Corrupt;
+// The walk itself.  Every step consumes at least one 16-byte header, so it ends on any input.
+ContainerStatus Walk(ByteSource& source, ContainerScan& scan, bool keepBlocks) {
+  const uint64_t size = source.Size();
+  scan.fileSize = size;
+
+  // The end header's length field starts 12 bytes before the end of the file.
+  uint8_t field[4];
+  if (size < 12 || source.ReadAt(size - 12, field, sizeof field) != sizeof field)
+    return Corrupt(scan, "the file is too short to end with a container");
+  scan.endLength = ReadLe32(field);
+  if (scan.endLength == 0) {
+    scan.start = kFallbackContainerStart;
+  } else if (scan.endLength > size) {
+    return Corrupt(scan, "no container: the end header's length is larger than the file");
+  } else {
+    scan.start = size - scan.endLength;
+  }
+  if (scan.start > size || size - scan.start < kContainerHeaderSize ||
+      source.ReadAt(scan.start, scan.header.data(), kContainerHeaderSize) != kContainerHeaderSize)
+    return Corrupt(scan, "no container: its 96-byte header lies outside the file");
+  DescrambleBuffer(scan.header.data(), kContainerHeaderSize);
+
+  uint64_t pos = scan.start + kContainerHeaderSize;
+  uint64_t textBytes = 0;
+  std::vector<uint8_t> data;
+  for (;;) {
+    uint8_t header[kBlockHeaderSize];
+    if (size - pos < kBlockHeaderSize ||
+        source.ReadAt(pos, header, kBlockHeaderSize) != kBlockHeaderSize)
+      break;
+    BlockRecord block;
+    block.offset = pos;
+    block.type = ReadLe32(header);
+    block.length = ReadLe32(header + 4);
+    pos += kBlockHeaderSize;
+    if (block.type == kBlockScript) {
+      // A block that runs past the end of the file gives what the file still holds.
+      size_t n = static_cast<size_t>(std::min<uint64_t>(block.length, size - pos));
+      if (n > kMaxScriptBytes - textBytes)
+        return Corrupt(scan, "its script blocks hold more than 64 MiB of text");
+      data.resize(n);
+      n = source.ReadAt(pos, data.data(), n);
+      DescrambleBuffer(data.data(), n);
+      textBytes += n;
+      block.lineCount = BlockLineCount(data.data(), n);
+      if (block.lineCount > kMaxScriptLines - scan.lines.size())
+        return Corrupt(scan, "its script blocks hold more than 1048576 lines");
+      SplitBlockLines(data.data(), n, scan.lines);
+      block.dataRead = n;
+      pos += n;
+      ++scan.scriptBlocks;
+    }
+    if (keepBlocks) scan.blocks.push_back(block);
+    if (block.type == kBlockEnd) {
+      scan.endReached = true;
+      break;
+    }
+  }
+  if (scan.scriptBlocks == 0) return Corrupt(scan, "the container holds no script block");
+  return ContainerStatus::Ok;
+}
+
+// The walk, with running out of memory (or past a vector's largest size) turned into a
+// corrupt container: what the file asks for is then more than this process can hold.
+ContainerStatus GuardedWalk(ByteSource& source, ContainerScan& scan, bool keepBlocks) {
+  ContainerStatus status;
+  try {
+    status = Walk(source, scan, keepBlocks);
+  } catch (const std::exception&) {
+    status = Corrupt(scan, "it does not fit in memory");
+  }
+  if (status != ContainerStatus::Ok) {
+    std::vector<std::string>().swap(scan.lines);
+    std::vector<BlockRecord>().swap(scan.blocks);
+  }
+  return status;
 }
 
 }  // namespace
@@ -59,6 +169,11 @@ void DescrambleBuffer(uint8_t* buffer, size_t n) {
     key = static_cast<uint8_t>(key +
                                (key <= kScrambleThreshold ? kScrambleStepLow : kScrambleStepHigh));
   }
+}
+
+size_t BlockLineCount(const uint8_t* data, size_t n) {
+  size_t nuls = static_cast<size_t>(std::count(data, data + n, uint8_t{0}));
+  return nuls + (n == 0 || data[n - 1] != 0 ? 1 : 0);
 }
 
 void SplitBlockLines(const uint8_t* data, size_t n, std::vector<std::string>& lines) {
@@ -84,68 +199,30 @@ ContainerStatus ScanContainer(const std::string& path, ContainerScan& scan, bool
   file.seekg(0, std::ios::end);
   std::streamoff end = file.tellg();
   if (end < 0) return Corrupt(scan, "cannot find the size of the file");
-  const uint64_t size = static_cast<uint64_t>(end);
-  scan.fileSize = size;
+  FileSource source(file, static_cast<uint64_t>(end));
+  return GuardedWalk(source, scan, keepBlocks);
+}
 
-  // The end header's length field starts 12 bytes before the end of the file.
-  uint8_t field[4];
-  if (size < 12 || !ReadAt(file, size - 12, field, sizeof field))
-    return Corrupt(scan, "the file is too short to end with a container");
-  scan.endLength = ReadLe32(field);
-  if (scan.endLength == 0) {
-    scan.start = kFallbackContainerStart;
-  } else if (scan.endLength > size) {
-    return Corrupt(scan, "no container: the end header's length is larger than the file");
-  } else {
-    scan.start = size - scan.endLength;
-  }
-  if (scan.start > size || size - scan.start < kContainerHeaderSize ||
-      !ReadAt(file, scan.start, scan.header.data(), kContainerHeaderSize))
-    return Corrupt(scan, "no container: its 96-byte header lies outside the file");
-  DescrambleBuffer(scan.header.data(), kContainerHeaderSize);
-
-  uint64_t pos = scan.start + kContainerHeaderSize;
-  std::vector<uint8_t> data;
-  for (;;) {
-    uint8_t header[kBlockHeaderSize];
-    if (size - pos < kBlockHeaderSize || !ReadAt(file, pos, header, kBlockHeaderSize)) break;
-    BlockRecord block;
-    block.offset = pos;
-    block.type = ReadLe32(header);
-    block.length = ReadLe32(header + 4);
-    pos += kBlockHeaderSize;
-    if (block.type == kBlockScript) {
-      // A block that runs past the end of the file gives what the file still holds.
-      size_t n = static_cast<size_t>(std::min<uint64_t>(block.length, size - pos));
-      data.resize(n);
-      if (n > 0 && !ReadAt(file, pos, data.data(), n)) {
-        n = static_cast<size_t>(file.gcount() > 0 ? file.gcount() : 0);
-        data.resize(n);
-      }
-      DescrambleBuffer(data.data(), n);
-      size_t before = scan.lines.size();
-      SplitBlockLines(data.data(), n, scan.lines);
-      block.dataRead = n;
-      block.lineCount = scan.lines.size() - before;
-      pos += n;
-      ++scan.scriptBlocks;
-    }
-    if (keepBlocks) scan.blocks.push_back(block);
-    if (block.type == kBlockEnd) {
-      scan.endReached = true;
-      break;
-    }
-  }
-  if (scan.scriptBlocks == 0) return Corrupt(scan, "the container holds no script block");
-  return ContainerStatus::Ok;
+ContainerStatus ScanContainerBytes(const uint8_t* file, size_t size, ContainerScan& scan,
+                                   bool keepBlocks) {
+  scan = ContainerScan{};
+  MemorySource source(file, size);
+  return GuardedWalk(source, scan, keepBlocks);
 }
 
 ContainerStatus ReadScriptContainer(const std::string& path, std::vector<std::string>& lines) {
   ContainerScan scan;
   ContainerStatus status = ScanContainer(path, scan);
-  if (status == ContainerStatus::Ok) {
-    lines.insert(lines.end(), std::make_move_iterator(scan.lines.begin()),
-                 std::make_move_iterator(scan.lines.end()));
+  if (status != ContainerStatus::Ok) return status;
+  try {
+    if (lines.empty()) {
+      lines = std::move(scan.lines);
+    } else {
+      lines.insert(lines.end(), std::make_move_iterator(scan.lines.begin()),
+                   std::make_move_iterator(scan.lines.end()));
+    }
+  } catch (const std::exception&) {
+    return ContainerStatus::Corrupt;  // the insertion allocates before it moves: lines is as it was
   }
   return status;
 }

@@ -29,12 +29,17 @@ struct ContainerScan {
   size_t scriptBlocks = 0;
   std::vector<std::string> lines;   // the script lines of every script block, in file order
   std::vector<BlockRecord> blocks;  // filled only when asked for
-  std::string problem;              // why the status is not Ok
+  const char* problem = "";         // why the status is not Ok
 };
 
 // Walks the container attached to the file at path.  Ok when at least one script block was
-// found.  With keepBlocks every block header met is recorded in scan.blocks.
+// found.  With keepBlocks every block header met is recorded in scan.blocks.  Never throws:
+// running out of memory makes the container Corrupt.
 ContainerStatus ScanContainer(const std::string& path, ContainerScan& scan,
                               bool keepBlocks = false);
+
+// The same walk over the bytes of a whole file held in memory.
+ContainerStatus ScanContainerBytes(const uint8_t* file, size_t size, ContainerScan& scan,
+                                   bool keepBlocks = false);
 
 }  // namespace cv

@@ -171,7 +171,15 @@ bool BuildScriptContainer(const ScriptText& script, std::vector<uint8_t>& contai
     if (i + 1 < n && script.ends[i] == LineEnd::None)
       return Fail(error, "line " + std::to_string(i + 1) + " has no line end");
   }
-  if (n > UINT32_MAX) return Fail(error, "the script has too many lines");
+  // What the reader refuses is not written: such an executable would only say it is corrupt.
+  if (n > kMaxScriptLines)
+    return Fail(error, "the script has " + std::to_string(n) +
+                           " lines; a container holds at most " + std::to_string(kMaxScriptLines));
+  uint64_t bytes = 0;
+  for (const std::string& line : script.lines) bytes += line.size() + 1;
+  if (bytes > kMaxScriptBytes)
+    return Fail(error, "the script's lines take " + std::to_string(bytes) +
+                           " bytes; a container holds at most " + std::to_string(kMaxScriptBytes));
 
   ContainerInfo info;
   info.blockCount = 1;

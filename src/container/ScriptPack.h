@@ -85,7 +85,8 @@ std::vector<uint8_t> WriteContainer(const std::vector<std::vector<std::string>>&
                                     const std::vector<uint32_t>& extraTypes);
 
 // The container for a script: its lines in one script block and its line ends.  False with
-// a message in error when the script cannot be held (a NUL byte, or too large).
+// a message in error when the script cannot be held (a NUL byte, or more lines or text than
+// a reader takes: kMaxScriptLines, kMaxScriptBytes).
 bool BuildScriptContainer(const ScriptText& script, std::vector<uint8_t>& container,
                           std::string& error);
 

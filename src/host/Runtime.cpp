@@ -4,6 +4,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <string>
 #include <vector>
 
 #include "container/Container.h"
@@ -35,6 +36,21 @@ void TakeIconOf(win::Application& app, const std::string& path) {
   app.SetIcons(win::UniqueIcon(large), win::UniqueIcon(small));
 }
 
+// Fills the script from the script executable.  Whatever goes wrong on the way, running out
+// of memory included, gives the warning script of a container that cannot be read: the run
+// always has a script and ends with a defined report.
+void LoadScript(Runtime& rt) {
+  Interp& in = rt.in;
+  try {
+    ContainerStatus status = ContainerStatus::Corrupt;
+    in.scriptLines = LoadScriptLines(in.scriptFileName, &status);
+    if (status == ContainerStatus::Ok) TakeIconOf(rt.app, in.scriptFileName);
+  } catch (...) {
+    std::vector<std::string>().swap(in.scriptLines);
+    in.scriptLines.emplace_back(kCorruptLine);
+  }
+}
+
 void ReportUnexpectedError(Runtime& rt) {
   ScriptMessageBox(rt.in, rt.app.Title(), UnexpectedErrorText(rt.in), kWarningBox);
   rt.in.stopFlag = true;
@@ -54,9 +70,7 @@ void RunScript(Runtime& rt) {
   in.userScriptKey = UserScriptKeyFor(in.scriptFileName);
 
   if (!in.scriptFileName.empty() && HasExeExtension(in.scriptFileName)) {
-    ContainerStatus status = ContainerStatus::Corrupt;
-    in.scriptLines = LoadScriptLines(in.scriptFileName, &status);
-    if (status == ContainerStatus::Ok) TakeIconOf(rt.app, in.scriptFileName);
+    LoadScript(rt);
   } else {
     in.scriptLines.push_back(AboutLine());
   }

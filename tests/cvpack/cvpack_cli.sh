@@ -211,6 +211,76 @@ for entry in "${failures_table[@]}"; do
 done
 expect_absent nodir "output directory missing"
 
+# --- What a container may expand to: 1048576 lines -----------------------------------------
+# A script of 1048575 empty lines and "x" packs to a block of NULs with one "x"; turning that
+# byte into a NUL (the block is scrambled by an XOR, so XOR it with "x") gives one line more.
+head -c 1048575 /dev/zero | tr '\0' '\n' >many.cvn
+printf 'x' >>many.cvn
+run 0 "attach 1048576 lines" "$CVPACK" attach many.cvn carrier.bin -o many.exe
+run 0 "list 1048576 lines" "$CVPACK" list many.exe
+expect_out "1048576 script lines" "list 1048576 lines"
+at=$(($(size carrier.bin) + 96 + 16 + 1048575))
+byte=$(od -An -tu1 -j "$at" -N1 many.exe | tr -d ' ')
+cp many.exe more.exe
+# shellcheck disable=SC2059
+printf "\\$(printf '%03o' $((byte ^ 0x78)))" | dd of=more.exe bs=1 seek="$at" conv=notrunc status=none
+for command in list extract; do
+  run 1 "$command 1048577 lines" "$CVPACK" $command more.exe
+  expect_err "more than 1048576 lines" "$command 1048577 lines"
+done
+printf '\n\n' >>many.cvn
+run 1 "attach 1048577 lines" "$CVPACK" attach many.cvn carrier.bin -o too-many.exe
+expect_err "at most 1048576" "attach 1048577 lines"
+expect_absent too-many.exe "attach 1048577 lines"
+
+# --- An output that is one of the inputs, under any name: status 2, a message naming it,
+# nothing touched ------------------------------------------------------------------------
+cp app.exe self.exe
+ln hello.cvn hello-link.cvn
+ln -s rt86.exe rt-link.exe
+mkdir -p sub
+# description | file that must stay as it was | command (words)
+same_file_cases=(
+  "build over its script|hello.cvn|build hello.cvn -o hello.cvn --runtime rt86.exe"
+  "build over its script by another name|hello.cvn|build hello.cvn -o sub/../hello.cvn --runtime rt86.exe"
+  "build over a hard link of its script|hello.cvn|build hello.cvn -o hello-link.cvn --runtime rt86.exe"
+  "build over its runtime|rt86.exe|build hello.cvn -o rt86.exe --runtime rt86.exe"
+  "build over a symbolic link to its runtime|rt-link.exe|build hello.cvn -o rt-link.exe --runtime rt86.exe"
+  "attach over its carrier|self.exe|attach hello.cvn self.exe -o self.exe"
+  "attach over its script|hello.cvn|attach hello.cvn carrier.bin -o ./hello.cvn"
+  "extract over the script executable|self.exe|extract self.exe -o self.exe"
+  "extract over the script executable by its full name|self.exe|extract self.exe -o $work/self.exe"
+)
+for entry in "${same_file_cases[@]}"; do
+  IFS='|' read -r what kept words <<<"$entry"
+  cp "$kept" kept.orig
+  link_before=$(readlink "$kept")
+  # shellcheck disable=SC2086
+  run 2 "$what" "$CVPACK" $words
+  expect_err "same file" "$what"
+  expect_err "nothing was written" "$what"
+  expect_same "$kept" kept.orig "$what leaves the input alone"
+  [ "$(readlink "$kept")" = "$link_before" ] || fail "$what: $kept is no longer the same link"
+done
+run 0 "extract to a new file beside a hard link" "$CVPACK" extract self.exe -o fresh.cvn
+expect_same fresh.cvn mixed.cvn "extract to a new file beside a hard link"
+
+# --- Standard output that cannot be written: a message and a failing status ----------------
+if [ -w /dev/full ]; then
+  for args in "list self.exe" "extract self.exe" "--help"; do
+    # shellcheck disable=SC2086
+    "$CVPACK" $args >/dev/full 2>err.txt
+    status=$?
+    [ "$status" -eq 1 ] || fail "cvpack $args >/dev/full: exit status $status, expected 1"
+    expect_err "cannot write to standard output" "cvpack $args >/dev/full"
+  done
+  # The output of build is complete before its summary is written; the message says so.
+  "$CVPACK" build hello.cvn -o summary.exe --runtime rt86.exe >/dev/full 2>err.txt
+  status=$?
+  [ "$status" -eq 1 ] || fail "build >/dev/full: exit status $status, expected 1"
+  expect_err "'summary.exe' was written, but standard output cannot be written to" "build >/dev/full"
+fi
+
 # Nothing half-written anywhere.
 leftovers=$(find "$work" -name '.*.tmp' | head -5)
 [ -z "$leftovers" ] || fail "temporary files left behind: $leftovers"

@@ -58,11 +58,27 @@ def known_keystream(raw, plain):
     return bytes([0]) + bytes(r ^ p for r, p in zip(raw[1:], plain[1:]))
 
 
+def extend_keystream(keystream, n):
+    """The key sequence continued to n bytes. Each key byte follows from the one before
+    by a fixed rule, so from the first key byte that comes again the sequence repeats."""
+    keys = bytearray(keystream)
+    seen = {}
+    for i in range(1, len(keys)):
+        if keys[i] in seen:
+            period = i - seen[keys[i]]
+            while len(keys) < n:
+                keys.append(keys[len(keys) - period])
+            return bytes(keys)
+        seen[keys[i]] = i
+    if len(keys) < n:
+        raise ContainerError(f"block of {n} bytes is longer than the learnt key"
+                             f" ({len(keys)} bytes), which does not repeat yet")
+    return bytes(keys)
+
+
 def scramble(plain, keystream):
     """Scrambles (or descrambles) a block with a learnt key sequence."""
-    if len(plain) > len(keystream):
-        raise ContainerError(f"block of {len(plain)} bytes is longer than the learnt key"
-                             f" ({len(keystream)} bytes)")
+    keystream = extend_keystream(keystream, len(plain))
     return bytes(p ^ k for p, k in zip(plain, keystream))
 
 

@@ -17,11 +17,12 @@ below a directive are its block (an empty line between two of them belongs to it
   attach SCRIPT CARRIER OUT
                           cvpack attach SCRIPT CARRIER -o OUT
   carrier NAME SIZE       a file of SIZE bytes, "MZ" then 0xFF bytes (it has no container)
-  craft OUT CARRIER [at8192|noend] [block TEXT]...
+  craft OUT CARRIER [at8192|noend] [block TEXT|nuls N]...
                           a script executable with hand-made script blocks: TEXT takes
-                          escapes such as \\0; at8192 pads the carrier to 8192 bytes and
-                          writes 0 as the container's length; noend leaves out the end
-                          header (the last block then ends with a REM line)
+                          escapes such as \\0, nuls N is a block of N NUL bytes; at8192
+                          pads the carrier to 8192 bytes and writes 0 as the container's
+                          length; noend leaves out the end header (the last block then
+                          ends with a REM line)
   wav NAME MS             a valid PCM wave file (mono, 8 bits, 8000 Hz) holding MS
                           milliseconds of a quiet tone
   bmp NAME W H            a valid 24-bit bitmap of W x H pixels (red, its top-left pixel
@@ -308,6 +309,9 @@ class Runner:
                 rest = rest[1:]
             elif rest[0] == "block" and len(rest) >= 2:
                 blocks.append(rest[1].encode("latin-1").decode("unicode_escape").encode("latin-1"))
+                rest = rest[2:]
+            elif rest[0] == "nuls" and len(rest) >= 2 and rest[1].isdigit():
+                blocks.append(bytes(int(rest[1])))
                 rest = rest[2:]
             else:
                 raise ScenarioError(f"{step.where()}: not understood: {rest[0]}")

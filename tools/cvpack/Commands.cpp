@@ -3,7 +3,6 @@
 #include "Commands.h"
 
 #include <cctype>
-#include <cinttypes>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
@@ -11,6 +10,7 @@
 
 #include "Errors.h"
 #include "Files.h"
+#include "Listing.h"
 #include "container/ContainerScan.h"
 #include "container/ScriptPack.h"
 #include "container/ScriptText.h"
@@ -55,9 +55,14 @@ void WritePacked(const std::string& output, const fs::path& carrierPath, const s
                              packed.container.size());
   WriteFileAtomically(output, {carrier, container},
                       ec ? std::nullopt : std::optional<fs::perms>(perms));
-  std::printf("%s: %zu bytes of %s, then a container of %zu bytes with %zu script lines\n",
-              output.c_str(), carrier.size(), carrierPath.string().c_str(), packed.container.size(),
-              packed.lineCount);
+  try {
+    WriteStdout(output + ": " + std::to_string(carrier.size()) + " bytes of " +
+                carrierPath.string() + ", then a container of " +
+                std::to_string(packed.container.size()) + " bytes with " +
+                std::to_string(packed.lineCount) + " script lines\n");
+  } catch (const CommandError&) {
+    Fail(Show(output) + " was written, but standard output cannot be written to");
+  }
 }
 
 // Walks the container of file with its blocks; fails when there is none to read.
@@ -77,52 +82,10 @@ cv::ContainerScan ScanOrFail(const std::string& file) {
   return scan;
 }
 
-std::string DescribeBlock(const cv::BlockRecord& block) {
-  char text[200];
-  if (block.type == cv::kBlockScript) {
-    std::snprintf(text, sizeof text, "type 1 (script text), %" PRIu32 " data bytes", block.length);
-    std::string line = text;
-    if (block.dataRead < block.length) {
-      std::snprintf(text, sizeof text, " (only %" PRIu64 " in the file)", block.dataRead);
-      line += text;
-    }
-    std::snprintf(text, sizeof text, ", %zu lines", block.lineCount);
-    return line + text;
-  }
-  if (block.type == cv::kBlockEnd) {
-    std::snprintf(text, sizeof text, "type 0 (end), container size %" PRIu32, block.length);
-    return text;
-  }
-  if (cv::IsLineEndRecord(block.type)) {
-    std::snprintf(text, sizeof text, "type 0x%08" PRIX32 " (line ends: %" PRIu32 " x %s), no data",
-                  block.type, cv::LineEndRecordRun(block.type),
-                  cv::LineEndName(cv::LineEndRecordEnd(block.type)));
-    return text;
-  }
-  std::snprintf(text, sizeof text, "type %" PRIu32 " (unknown, skipped), no data", block.type);
-  return text;
-}
-
-void PrintHeader(const cv::ContainerScan& scan) {
-  cv::ContainerInfo info;
-  if (!cv::DecodeContainerInfo(scan.header, info)) {
-    std::printf("header: not written by cvpack\n");
-    return;
-  }
-  std::printf("header: cvpack format %" PRIu32 ", script blocks %" PRIu32 ", lines %" PRIu32
-              ", line ends %s",
-              info.version, info.blockCount, info.lineCount, cv::LineEndStyleName(info.lineEnds));
-  if (info.lineEnds == cv::LineEndStyle::Mixed)
-    std::printf(", line-end records %" PRIu32, info.lineEndRecords);
-  else if (info.lineEnds != cv::LineEndStyle::None &&
-           info.lineEnds != cv::LineEndStyle::NotRecorded)
-    std::printf(info.finalLineEnd ? ", last line ended" : ", last line without a line end");
-  std::printf("\n");
-}
-
 }  // namespace
 
 void BuildCommand(const std::string& script, const std::string& output, const fs::path& runtime) {
+  RefuseOutputOverInput(output, {{script, "script"}, {runtime, "runtime"}});
   PackedScript packed = PackScript(script);
   std::string runtimeBytes = ReadWholeFile(runtime, "runtime");
   if (runtimeBytes.compare(0, 2, "MZ") != 0)
@@ -132,6 +95,7 @@ void BuildCommand(const std::string& script, const std::string& output, const fs
 
 void AttachCommand(const std::string& script, const std::string& carrier,
                    const std::string& output) {
+  RefuseOutputOverInput(output, {{script, "script"}, {carrier, "carrier"}});
   PackedScript packed = PackScript(script);
   std::string carrierBytes = ReadWholeFile(carrier, "carrier");
   WritePacked(output, carrier, carrierBytes, packed);
@@ -139,22 +103,11 @@ void AttachCommand(const std::string& script, const std::string& carrier,
 
 void ListCommand(const std::string& file) {
   cv::ContainerScan scan = ScanOrFail(file);
-  uint64_t size = scan.fileSize - scan.start;
-  std::printf("%s: container at offset %" PRIu64 ", %" PRIu64 " bytes%s\n", file.c_str(),
-              scan.start, size, scan.endLength == 0 ? " (end header length 0)" : "");
-  PrintHeader(scan);
-  for (size_t i = 0; i < scan.blocks.size(); ++i) {
-    const cv::BlockRecord& block = scan.blocks[i];
-    std::printf("block %zu at offset %" PRIu64 ": %s\n", i, block.offset,
-                DescribeBlock(block).c_str());
-  }
-  if (!scan.endReached)
-    std::printf("the blocks run to the end of the file without an end header\n");
-  std::printf("%zu script lines\n", scan.lines.size());
-  std::fflush(stdout);
+  WriteStdout(ListingText(file, scan));
 }
 
 void ExtractCommand(const std::string& file, const std::string& output) {
+  if (!output.empty()) RefuseOutputOverInput(output, {{file, "script executable"}});
   cv::ContainerScan scan = ScanOrFail(file);
   cv::ScriptText script;
   std::string error;

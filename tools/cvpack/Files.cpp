@@ -75,6 +75,16 @@ std::string ReadWholeFile(const fs::path& path, const char* what) {
   return bytes;
 }
 
+void RefuseOutputOverInput(const fs::path& output, const std::vector<NamedInput>& inputs) {
+  std::optional<FileIdentity> target = IdentityOf(output);
+  if (!target) return;  // a new file cannot be an input
+  for (const NamedInput& input : inputs) {
+    if (IdentityOf(input.path) == target)
+      Refuse("the output " + Show(output) + " is the same file as the " + input.role + " " +
+             Show(input.path) + "; nothing was written");
+  }
+}
+
 void WriteFileAtomically(const fs::path& target, const std::vector<std::string_view>& parts,
                          std::optional<fs::perms> perms) {
   std::error_code ec;

@@ -21,8 +21,29 @@ void WriteFileAtomically(const std::filesystem::path& target,
                          const std::vector<std::string_view>& parts,
                          std::optional<std::filesystem::perms> perms = std::nullopt);
 
-// Writes text to standard output unchanged (no line-end translation).
+// Writes text to standard output unchanged (no line-end translation) and flushes it; fails
+// when the text cannot be written (a full disk, a closed pipe).
 void WriteStdout(std::string_view text);
+
+// Which file a path names, whatever the name: the device and the file's number on it.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of an existing file; nothing when the path names no file that can be looked at.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
+
+struct NamedInput {
+  std::filesystem::path path;
+  const char* role;  // "script", "runtime", ...
+};
+
+// Refuses (exit status 2, before anything is read or written) an output that is the same file
+// as one of the inputs, under whatever name: writing it would destroy that input.
+void RefuseOutputOverInput(const std::filesystem::path& output,
+                           const std::vector<NamedInput>& inputs);
 
 // The full path of the running cvpack, or an empty path when it cannot be found.
 std::filesystem::path ExecutablePath(const char* argv0);

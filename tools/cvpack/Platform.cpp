@@ -1,5 +1,6 @@
-// The two things cvpack needs from the operating system beyond standard C++: its own path
-// (to find the runtime installed beside it) and an untranslated standard output.
+// The three things cvpack needs from the operating system beyond standard C++: its own path
+// (to find the runtime installed beside it), an untranslated standard output, and the
+// identity of a file whatever name it is reached by.
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -44,6 +47,27 @@ void WriteStdout(std::string_view text) {
 #endif
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
     Fail("cannot write to standard output");
+}
+
+std::optional<FileIdentity> IdentityOf(const fs::path& path) {
+#ifdef _WIN32
+  // The volume's serial number and the file index; opening for attributes only works on
+  // files that others hold open, and directories need backup semantics.
+  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  BOOL ok = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+#else
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+#endif
 }
 
 }  // namespace cvpack

@@ -6,7 +6,8 @@
 //   cvpack list FILE.EXE
 //   cvpack extract FILE.EXE [-o SCRIPT]
 //
-// Exit status: 0 done, 1 failed (nothing written), 2 wrong command line.
+// Exit status: 0 done, 1 failed (nothing written, unless the message says so), 2 wrong
+// command line or an output that is one of the command's inputs (nothing written).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -44,8 +45,9 @@ constexpr const char* kHelp =
     "\n"
     "A script's lines end with CR LF, LF or CR; its line ends are kept in the container so\n"
     "that extract gives back the same bytes. A script containing a NUL byte cannot be packed.\n"
-    "Output files appear complete or not at all.\n"
-    "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+    "Output files appear complete or not at all, and never replace one of the command's\n"
+    "inputs (the same file under any name).\n"
+    "Exit status: 0 done, 1 failed, 2 wrong command line or an output that is an input.\n";
 
 struct CommandLine {
   std::string command;
@@ -115,8 +117,7 @@ void CheckShape(const CommandLine& cl, size_t argCount, std::vector<std::string>
 int Run(const std::vector<std::string>& argv, const char* argv0) {
   CommandLine cl = ParseCommandLine(argv);
   if (cl.help) {
-    std::fputs(kUsage, stdout);
-    std::fputs(kHelp, stdout);
+    cvpack::WriteStdout(std::string(kUsage) + kHelp);
     return 0;
   }
   if (cl.command.empty()) cvpack::FailUsage("no command given");
@@ -152,7 +153,7 @@ int main(int argc, char** argv) {
     return Run(args, argc > 0 ? argv[0] : nullptr);
   } catch (const cvpack::CommandError& e) {
     std::fprintf(stderr, "cvpack: %s\n", e.what());
-    if (e.ExitCode() == cvpack::kExitUsage) std::fputs(kUsage, stderr);
+    if (e.ShowUsage()) std::fputs(kUsage, stderr);
     return e.ExitCode();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "cvpack: %s\n", e.what());
