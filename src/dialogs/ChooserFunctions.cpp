@@ -80,12 +80,12 @@ void EnsureCom(Interp& in) {
 // The top of the browser's tree for a root word; a word that names none of the roots
 // gives the drives.
 int FolderRootId(std::string_view word) {
-  switch (TablePosition(kFolderRoots, UpperAscii(word))) {
-    case kDesktop:
+  switch (kFolderRoots.Find(word)) {
+    case FolderRoot::Desktop:
       return CSIDL_DESKTOP;
-    case kStartMenu:
+    case FolderRoot::StartMenu:
       return CSIDL_STARTMENU;
-    case kNetwork:
+    case FolderRoot::Network:
       return CSIDL_NETWORK;
     default:
       return CSIDL_DRIVES;

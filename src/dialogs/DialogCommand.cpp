@@ -77,60 +77,61 @@ void Create(Interp& in) {
 
 void DialogCommand(Interp& in) {
   std::string word = NextParamRequired(in);
-  const int32_t position = word.empty() ? 0 : TablePosition(kDialogWords, UpperAscii(word));
-  if (position != kCreate && !in.dialogActive) {
+  const DialogWord op = LookupKeyword(in, word, kDialogWords);
+  if (op != DialogWord::Create && !in.dialogActive) {
     SetError(in, RunError::NoDialog);
     return;
   }
-  if (position == kCreate) {
+  if (op == DialogWord::Create) {
     Create(in);
     return;
   }
   TDlgForm& form = *Layer().form;
-  switch (position) {
-    case kTitle: {
+  switch (op) {
+    case DialogWord::Title: {
       std::string title = NextParamRequired(in);
       if (in.errorCode == 0) SetWindowTextA(form.Window(), title.c_str());
       return;
     }
-    case kSet: {
+    case DialogWord::Set: {
       std::string name = NextParamRequired(in);
       std::string value = NextParam(in);
       if (in.errorCode > 0) return;
       if (!AssignElement(name, value)) SetError(in, RunError::BadElementName);
       return;
     }
-    case kClear:
-    case kClearSel: {
+    case DialogWord::Clear:
+    case DialogWord::ClearSel: {
       std::string name = NextParamRequired(in);
       if (in.errorCode > 0) return;
       if (DialogElement* e = NamedElement(in, form, name)) {
-        bool done = position == kClear ? e->Clear() : e->ClearSelection();
+        bool done = op == DialogWord::Clear ? e->Clear() : e->ClearSelection();
         if (!done) SetError(in, RunError::BadElementName);
       }
       return;
     }
-    case kFocus:
-    case kHide:
-    case kEnable:
-    case kDisable:
-    case kShow: {
+    case DialogWord::Focus:
+    case DialogWord::Hide:
+    case DialogWord::Enable:
+    case DialogWord::Disable:
+    case DialogWord::Show: {
       std::string name = NextParamRequired(in);
       if (in.errorCode > 0 || !IsIdentifier(name)) return;
       DialogElement* e = NamedElement(in, form, name);
       if (!e) return;
-      if (position == kFocus) e->Focus();
-      if (position == kHide || position == kShow) e->Show(position == kShow);
-      if (position == kEnable || position == kDisable) e->Enable(position == kEnable);
+      if (op == DialogWord::Focus) e->Focus();
+      if (op == DialogWord::Hide || op == DialogWord::Show) e->Show(op == DialogWord::Show);
+      if (op == DialogWord::Enable || op == DialogWord::Disable)
+        e->Enable(op == DialogWord::Enable);
       return;
     }
-    case kClose:
+    case DialogWord::Close:
       form.RequestClose();
       return;
-    case kCursor:
+    case DialogWord::Cursor:
       form.SetWaitCursor(EqualsIgnoreCase(NextParamView(in), "WAIT"));
       return;
-    case kPopup:
+    case DialogWord::Popup:
       form.ShowPopupAtPointer();
       return;
     default:

@@ -57,8 +57,7 @@ void EnableShutdownPrivilege() {
 
 // EXITWIN [SHUTDOWN|POWEROFF|REBOOT]: the request's result is not looked at.
 void ExitWinCommand(Interp& in) {
-  std::string word = UpperAscii(NextParamView(in));
-  std::optional<uint32_t> flags = ExitWindowsFlags(word);
+  std::optional<uint32_t> flags = ExitWindowsFlags(NextParamView(in));
   if (!flags) return;
   EnableShutdownPrivilege();
   ExitWindowsEx(*flags, 0);

@@ -12,9 +12,9 @@
 namespace cv::win {
 namespace {
 
-constexpr std::string_view kIniOperations = "OPENWRITE";
-constexpr int32_t kOpen = 1;
-constexpr int32_t kWrite = 5;
+enum class IniWord : uint8_t { None, Open, Write };
+constexpr auto kIniWords =
+    MakeKeywords<IniWord>("OPENWRITE", {{1, IniWord::Open, "OPEN"}, {5, IniWord::Write, "WRITE"}});
 
 // What the system's INI reading gives: at most 255 characters.
 constexpr size_t kIniValueBuffer = 256;
@@ -47,11 +47,11 @@ std::string IniSection(const Interp& in, std::string_view section) {
 void IniFileCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
   if (in.errorCode != 0) return;
-  switch (KeywordIndex(in, operation, kIniOperations)) {
-    case kOpen:
+  switch (LookupKeyword(in, operation, kIniWords)) {
+    case IniWord::Open:
       OpenIniFile(in);
       break;
-    case kWrite:
+    case IniWord::Write:
       WriteIniEntry(in);
       break;
     default:

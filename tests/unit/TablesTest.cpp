@@ -293,9 +293,8 @@ const std::vector<FunctionRow>& AllFunctions() {
   return rows;
 }
 
-TEST(FunctionTables, All84FunctionsAtTheirPositions) {
-  ASSERT_EQ(AllFunctions().size(), 84u);
-  ASSERT_EQ(cv::kFunctionCount, 84);
+TEST(FunctionTables, EveryFunctionAtItsPosition) {
+  ASSERT_EQ(AllFunctions().size(), static_cast<size_t>(cv::kFunctionCount));
   for (const auto& r : AllFunctions()) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(cv::FunctionGroupFor(static_cast<unsigned char>(r.name[0])), r.group);
@@ -403,6 +402,38 @@ TEST(FunctionTables, NamesResolvedInsideALine) {
     if (*c.unavailable == '\0') {
       EXPECT_EQ(v, c.value);
     }
+  }
+}
+
+enum class Word : uint8_t { None, Create, Change, Delete };
+constexpr auto kWords = cv::MakeKeywords<Word>(
+    "CREATECHANGEDELETE",
+    {{1, Word::Create, "CREATE"}, {7, Word::Change, "CHANGE"}, {13, Word::Delete, "DELETE"}});
+
+TEST(KeywordTables, OneLookupForEveryTable) {
+  struct Case {
+    const char* word;
+    Word want;
+    int32_t error;
+  };
+  const std::vector<Case> cases = {
+      {"CREATE", Word::Create, 0},
+      {"create", Word::Create, 0},
+      {"Ch", Word::Change, 0},
+      {"CREATECH", Word::Create, 0},
+      {"D", Word::Delete, 0},
+      {"ATE", Word::None, 0},
+      {"CHANGEDELETE", Word::Change, 0},
+      {"DELETES", Word::None, 0},
+      {"", Word::None, cv::Code(cv::RunError::MissingParameter)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    Script s;
+    EXPECT_EQ(cv::LookupKeyword(s.in, c.word, kWords), c.want);
+    EXPECT_EQ(s.in.errorCode, c.error);
+    // Without an interpreter the empty word is simply no keyword.
+    EXPECT_EQ(kWords.Find(c.word), c.want);
   }
 }
 
