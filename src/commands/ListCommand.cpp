@@ -304,6 +304,6 @@ void SplitLines(std::string_view text, std::vector<std::string>& lines) {
   }
 }
 
-void InstallListCommand(Interp& in) { in.commands[static_cast<size_t>(Cmd::List)] = List; }
+void InstallListCommand(Interp& in) { InstallCommand(in, Cmd::List, List); }
 
 }  // namespace cv

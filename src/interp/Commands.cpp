@@ -222,18 +222,46 @@ int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::stri
   return in.host->ShowMessageBox(in, caption, text, style, kind);
 }
 
+namespace {
+
+template <class Handler>
+bool InstallOnce(Interp& in, Handler& row, Handler handler) {
+  if (row) {
+    ++in.refusedInstalls;
+    return false;
+  }
+  row = handler;
+  return true;
+}
+
+}  // namespace
+
+bool InstallCommand(Interp& in, Cmd cmd, CommandHandler handler) {
+  return InstallOnce(in, in.commands[static_cast<size_t>(cmd)], handler);
+}
+
+bool InstallFunction(Interp& in, Fn fn, FunctionHandler handler) {
+  return InstallOnce(in, in.functions[static_cast<size_t>(fn)], handler);
+}
+
+bool InstallListOperation(Interp& in, ListOp op, ListOperationHandler handler) {
+  return InstallOnce(in, in.listOperations[static_cast<size_t>(op)], handler);
+}
+
 void InstallCoreHandlers(Interp& in) {
   in.commands.fill(nullptr);
   in.functions.fill(nullptr);
+  in.listOperations.fill(nullptr);
+  in.refusedInstalls = 0;
   InstallFlowCommands(in);
-  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
-  set(Cmd::Info, Info);
-  set(Cmd::Warn, Warn);
-  set(Cmd::Title, Title);
-  set(Cmd::Shift, Shift);
-  set(Cmd::Parse, Parse);
-  set(Cmd::Option, Option);
-  set(Cmd::Link, Link);
+  InstallCommand(in, Cmd::Info, Info);
+  InstallCommand(in, Cmd::Warn, Warn);
+  InstallCommand(in, Cmd::Title, Title);
+  InstallCommand(in, Cmd::Shift, Shift);
+  InstallCommand(in, Cmd::Parse, Parse);
+  InstallCommand(in, Cmd::Option, Option);
+  // The operation check; LINK CREATE itself needs the desktop's shortcuts.
+  InstallCommand(in, Cmd::Link, Link);
   InstallTextFunctions(in);
   InstallMathFunctions(in);
   InstallStatusFunctions(in);

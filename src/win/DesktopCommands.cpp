@@ -1,4 +1,4 @@
-// BEEP, PLAY, WINHELP, EXITWIN and LINK's operation check.
+// BEEP, PLAY, WINHELP and EXITWIN, and the installer of every desktop handler.
 #include "win/DesktopCommands.h"
 
 // clang-format off
@@ -63,20 +63,13 @@ void ExitWinCommand(Interp& in) {
   ExitWindowsEx(*flags, 0);
 }
 
-// LINK operation, ...: only CREATE is an operation; anything else is error 14.
-void LinkCommand(Interp& in) {
-  if (ReadLinkOperation(in)) Unavailable(in, "LINK CREATE");
-}
-
 }  // namespace
 
 void InstallDesktopCommands(Interp& in) {
-  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
-  set(Cmd::Beep, BeepCommand);
-  set(Cmd::Play, PlayCommand);
-  set(Cmd::WinHelp, WinHelpCommand);
-  set(Cmd::ExitWin, ExitWinCommand);
-  set(Cmd::Link, LinkCommand);
+  InstallCommand(in, Cmd::Beep, BeepCommand);
+  InstallCommand(in, Cmd::Play, PlayCommand);
+  InstallCommand(in, Cmd::WinHelp, WinHelpCommand);
+  InstallCommand(in, Cmd::ExitWin, ExitWinCommand);
   // REGISTRY and INIFILE, with their functions @REGREAD and @INIREAD.
   InstallRegistryIniCommands(in);
   InstallRegistryIniFunctions(in);

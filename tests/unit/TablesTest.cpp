@@ -405,6 +405,42 @@ TEST(FunctionTables, NamesResolvedInsideALine) {
   }
 }
 
+void OtherCommand(cv::Interp&) {}
+void OtherFunction(cv::Interp&, std::string&) {}
+void OtherListOperation(cv::Interp&, cv::ListTarget&) {}
+
+TEST(HandlerInstall, EveryRowTakesOneHandler) {
+  TestHost host;
+  cv::Interp in(host);
+  cv::InstallCoreHandlers(in);
+  // The core's families claim distinct rows.
+  EXPECT_EQ(in.refusedInstalls, 0);
+
+  // A row the core filled keeps its handler.
+  const cv::CommandHandler info = in.commands[static_cast<size_t>(Cmd::Info)];
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(cv::InstallCommand(in, Cmd::Info, OtherCommand));
+  EXPECT_EQ(in.commands[static_cast<size_t>(Cmd::Info)], info);
+  const cv::FunctionHandler len = in.functions[static_cast<size_t>(Fn::Len)];
+  ASSERT_NE(len, nullptr);
+  EXPECT_FALSE(cv::InstallFunction(in, Fn::Len, OtherFunction));
+  EXPECT_EQ(in.functions[static_cast<size_t>(Fn::Len)], len);
+
+  // An empty row takes a handler once.
+  EXPECT_TRUE(cv::InstallCommand(in, Cmd::Beep, OtherCommand));
+  EXPECT_FALSE(cv::InstallCommand(in, Cmd::Beep, OtherCommand));
+  EXPECT_TRUE(cv::InstallFunction(in, Fn::Mci, OtherFunction));
+  EXPECT_FALSE(cv::InstallFunction(in, Fn::Mci, OtherFunction));
+  EXPECT_TRUE(cv::InstallListOperation(in, cv::ListOp::Copy, OtherListOperation));
+  EXPECT_FALSE(cv::InstallListOperation(in, cv::ListOp::Copy, OtherListOperation));
+  EXPECT_EQ(in.refusedInstalls, 5);
+
+  // Installing the core again starts from empty rows.
+  cv::InstallCoreHandlers(in);
+  EXPECT_EQ(in.refusedInstalls, 0);
+  EXPECT_EQ(in.commands[static_cast<size_t>(Cmd::Beep)], nullptr);
+}
+
 enum class Word : uint8_t { None, Create, Change, Delete };
 constexpr auto kWords = cv::MakeKeywords<Word>(
     "CREATECHANGEDELETE",
