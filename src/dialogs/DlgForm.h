@@ -25,7 +25,7 @@ inline constexpr const char* kDialogClass = "CorvaneDialog";
 
 class TDlgForm {
  public:
-  // FormCreate: the window (hidden) with the dialog state reset.
+  // Creates the window (hidden) with the dialog state reset.
   TDlgForm(Interp& in, win::Application& app);
   ~TDlgForm();
   TDlgForm(const TDlgForm&) = delete;

@@ -502,6 +502,41 @@ TEST(ListFiles, LoadFileReplacesTheItemsAndSaveFileWritesCrLf) {
   }
 }
 
+// Loading many lines into a sorted list keeps, of texts that differ only in letter case,
+// the one that comes first in the file, as adding the lines one by one does.  More
+// than 16 lines: a sort that is not stable keeps either one there.
+TEST(ListFiles, SortedLoadKeepsTheFirstOfEqualTexts) {
+  constexpr int kWords = 24;
+  auto variant = [](int word, bool upper) {
+    std::string text = "item";
+    text += static_cast<char>('a' + word);
+    return upper ? cv::UpperAscii(text) : text;
+  };
+  // Every third word comes first in upper case; the two passes run in different orders.
+  std::string content;
+  for (int k = 0; k < kWords; ++k) {
+    int word = k * 7 % kWords;
+    content += variant(word, word % 3 == 0) + "\r\n";
+  }
+  for (int k = 0; k < kWords; ++k) {
+    int word = k * 5 % kWords;
+    content += variant(word, word % 3 != 0) + "\r\n";
+  }
+  Items want;
+  for (int word = 0; word < kWords; ++word) want.push_back(variant(word, word % 3 == 0));
+
+  const std::string in = TempPath("sorted_many");
+  {
+    std::ofstream f(in, std::ios::binary);
+    f << content;
+  }
+  auto s = WithList({}, true, 0, {"LIST 1,LOADFILE," + in});
+  s->Run();
+  EXPECT_EQ(s->in.errorCode, 0);
+  EXPECT_EQ(SlotItems(s->in, 1), want);
+  std::remove(in.c_str());
+}
+
 TEST(ListFiles, FailuresReportThroughOkFlagAndChangeNothing) {
   struct Case {
     std::string line;

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TestHost.h"
-#include "win/DesktopCommands.h"
+#include "WinScript.h"
 #include "win/Handles.h"
 #include "win/IniFiles.h"
 
@@ -46,11 +45,8 @@ class WinIni : public ::testing::Test {
 
   // The script's INI file is the test's own file, not the default one.
   std::unique_ptr<cvtest::Script> Run(std::vector<std::string> lines) {
-    auto s = std::make_unique<cvtest::Script>(std::move(lines));
-    cv::win::InstallDesktopCommands(s->in);
-    s->in.iniFileName = file;
-    s->Run();
-    return s;
+    return cvtest::RunDesktopScript(std::move(lines),
+                                    [&](cvtest::Script& s) { s.in.iniFileName = file; });
   }
 
   std::string dir;
