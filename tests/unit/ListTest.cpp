@@ -445,9 +445,8 @@ TEST(ListCommand, DesktopOperationsNeedAnInstalledHandler) {
     }
     {
       Script s({"LIST 1,CREATE", c.line, "INFO @COUNT(1)"});
-      s.in.listOperations[static_cast<size_t>(c.op)] = [](cv::Interp& in, cv::ListTarget& list) {
-        list.Add(cv::NextParam(in));
-      };
+      ASSERT_TRUE(cv::InstallListOperation(
+          s.in, c.op, [](cv::Interp& in, cv::ListTarget& list) { list.Add(cv::NextParam(in)); }));
       s.Run();
       EXPECT_TRUE(s.in.unavailable.empty());
       ASSERT_EQ(s.host.boxes.size(), 1u);
