@@ -8,52 +8,53 @@
 namespace cv {
 namespace {
 
-constexpr std::string_view kListOperations =
-    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAREGKEYSREGVALSINSERTCOPYPASTE"
-    "LOADTEXTWINLIST";
-
-// Positions of the operation words in kListOperations.
-enum : int32_t {
-  kCreate = 1,
-  kClose = 7,
-  kSeek = 10,
-  kAssign = 14,
-  kLoadFile = 20,
-  kFileList = 24,
-  kDropFiles = 32,
-  kSaveFile = 40,
-  kPut = 48,
-  kAdd = 51,
-  kDelete = 53,
-  kClear = 59,
-  kRegKeys = 63,
-  kRegVals = 70,
-  kInsert = 77,
-  kCopy = 83,
-  kPaste = 87,
-  kLoadText = 92,
-  kWinList = 100,
+enum class ListWord : uint8_t {
+  None,
+  Create,
+  Close,
+  Seek,
+  Assign,
+  LoadFile,
+  FileList,
+  DropFiles,
+  SaveFile,
+  Put,
+  Add,
+  Delete,
+  Clear,
+  RegKeys,
+  RegVals,
+  Insert,
+  Copy,
+  Paste,
+  LoadText,
+  WinList,
 };
 
-static_assert(kListOperations.find("CREATE") + 1 == kCreate);
-static_assert(kListOperations.find("CLOSE") + 1 == kClose);
-static_assert(kListOperations.find("SEEK") + 1 == kSeek);
-static_assert(kListOperations.find("ASSIGN") + 1 == kAssign);
-static_assert(kListOperations.find("LOADFILE") + 1 == kLoadFile);
-static_assert(kListOperations.find("FILELIST") + 1 == kFileList);
-static_assert(kListOperations.find("DROPFILES") + 1 == kDropFiles);
-static_assert(kListOperations.find("SAVEFILE") + 1 == kSaveFile);
-static_assert(kListOperations.find("PUT") + 1 == kPut);
-static_assert(kListOperations.find("ADD") + 1 == kAdd);
-static_assert(kListOperations.find("DELETE") + 1 == kDelete);
-static_assert(kListOperations.find("CLEAR") + 1 == kClear);
-static_assert(kListOperations.find("REGKEYS") + 1 == kRegKeys);
-static_assert(kListOperations.find("REGVALS") + 1 == kRegVals);
-static_assert(kListOperations.find("INSERT") + 1 == kInsert);
-static_assert(kListOperations.find("COPY") + 1 == kCopy);
-static_assert(kListOperations.find("PASTE") + 1 == kPaste);
-static_assert(kListOperations.find("LOADTEXT") + 1 == kLoadText);
-static_assert(kListOperations.find("WINLIST") + 1 == kWinList);
+constexpr auto kListWords = MakeKeywords<ListWord>(
+    "CREATECLOSEEKASSIGNLOADFILELISTDROPFILESAVEFILEPUTADDELETECLEAREGKEYSREGVALSINSERTCOPYPASTE"
+    "LOADTEXTWINLIST",
+    {
+        {1, ListWord::Create, "CREATE"},
+        {7, ListWord::Close, "CLOSE"},
+        {10, ListWord::Seek, "SEEK"},
+        {14, ListWord::Assign, "ASSIGN"},
+        {20, ListWord::LoadFile, "LOADFILE"},
+        {24, ListWord::FileList, "FILELIST"},
+        {32, ListWord::DropFiles, "DROPFILES"},
+        {40, ListWord::SaveFile, "SAVEFILE"},
+        {48, ListWord::Put, "PUT"},
+        {51, ListWord::Add, "ADD"},
+        {53, ListWord::Delete, "DELETE"},
+        {59, ListWord::Clear, "CLEAR"},
+        {63, ListWord::RegKeys, "REGKEYS"},
+        {70, ListWord::RegVals, "REGVALS"},
+        {77, ListWord::Insert, "INSERT"},
+        {83, ListWord::Copy, "COPY"},
+        {87, ListWord::Paste, "PASTE"},
+        {92, ListWord::LoadText, "LOADTEXT"},
+        {100, ListWord::WinList, "WINLIST"},
+    });
 
 constexpr size_t kLoadTextMax = 1023;
 
@@ -179,75 +180,77 @@ void List(Interp& in) {
   ListRef target;
   if (!ResolveList(in, reference, target)) return;
   std::string word = NextParamRequired(in);
-  const int32_t op = KeywordIndex(in, word, kListOperations);
-  if (!target.list && op > kCreate) {
+  // Any position past CREATE's needs an existing list, a keyword's or not.
+  const int32_t position = KeywordIndex(in, word, kListWords.Text());
+  if (!target.list && position > 1) {
     SetError(in, RunError::BadList);
     return;
   }
   in.okFlag = true;
-  if (op == kCreate) {
+  const ListWord op = kListWords.At(position);
+  if (op == ListWord::Create) {
     Create(in, target);
     return;
   }
-  if (op == -1) return;  // empty word: error 2
+  if (position == -1) return;  // empty word: error 2
   if (!target.list) {
     SetErrorIfNone(in, RunError::BadList);
     return;
   }
   ListTarget& list = *target.list;
   switch (op) {
-    case kClose:
+    case ListWord::Close:
       if (target.slot > 0) in.listSlots[static_cast<size_t>(target.slot)].reset();
       break;
-    case kSeek:
+    case ListWord::Seek:
       Seek(in, list);
       break;
-    case kAssign:
+    case ListWord::Assign:
       Assign(in, list);
       break;
-    case kLoadFile:
+    case ListWord::LoadFile:
       LoadFile(in, list);
       break;
-    case kFileList:
+    case ListWord::FileList:
       DesktopOperation(in, list, ListOp::FileList, "FILELIST");
       break;
-    case kDropFiles:
+    case ListWord::DropFiles:
       DesktopOperation(in, list, ListOp::DropFiles, "DROPFILES");
       break;
-    case kSaveFile:
+    case ListWord::SaveFile:
       SaveFile(in, list);
       break;
-    case kPut:
+    case ListWord::Put:
       Put(in, list);
       break;
-    case kAdd:
+    case ListWord::Add:
       list.Add(NextParamView(in));
       break;
-    case kDelete:
+    case ListWord::Delete:
       Delete(in, list);
       break;
-    case kClear:
+    case ListWord::Clear:
       list.Clear();
       break;
-    case kRegKeys:
+    case ListWord::RegKeys:
       DesktopOperation(in, list, ListOp::RegKeys, "REGKEYS");
       break;
-    case kRegVals:
+    case ListWord::RegVals:
       DesktopOperation(in, list, ListOp::RegVals, "REGVALS");
       break;
-    case kInsert:
+    case ListWord::Insert:
       Insert(in, list);
       break;
-    case kCopy:
+    case ListWord::Copy:
       DesktopOperation(in, list, ListOp::Copy, "COPY");
       break;
-    case kPaste:
+    case ListWord::Paste:
       DesktopOperation(in, list, ListOp::Paste, "PASTE");
       break;
-    case kLoadText:
+    case ListWord::LoadText:
       LoadText(in, list);
       break;
-    case kWinList:
+    case ListWord::WinList:
       DesktopOperation(in, list, ListOp::WinList, "WINLIST");
       break;
     default:
@@ -301,6 +304,6 @@ void SplitLines(std::string_view text, std::vector<std::string>& lines) {
   }
 }
 
-void InstallListCommand(Interp& in) { in.commands[static_cast<size_t>(Cmd::List)] = List; }
+void InstallListCommand(Interp& in) { InstallCommand(in, Cmd::List, List); }
 
 }  // namespace cv

@@ -24,7 +24,7 @@ using UniqueItemList = win::UniqueHandle<win::NullTraits<LPITEMIDLIST, FreeItemL
 
 // The form of the run when it exists; otherwise error 22.
 TDlgForm* RequireForm(Interp& in) {
-  TDlgForm* form = in.dialogActive ? ActiveForm() : nullptr;
+  TDlgForm* form = in.dialogActive ? ActiveForm(in) : nullptr;
   if (!form) SetError(in, RunError::NoDialog);
   return form;
 }
@@ -80,12 +80,12 @@ void EnsureCom(Interp& in) {
 // The top of the browser's tree for a root word; a word that names none of the roots
 // gives the drives.
 int FolderRootId(std::string_view word) {
-  switch (TablePosition(kFolderRoots, UpperAscii(word))) {
-    case kDesktop:
+  switch (kFolderRoots.Find(word)) {
+    case FolderRoot::Desktop:
       return CSIDL_DESKTOP;
-    case kStartMenu:
+    case FolderRoot::StartMenu:
       return CSIDL_STARTMENU;
-    case kNetwork:
+    case FolderRoot::Network:
       return CSIDL_NETWORK;
     default:
       return CSIDL_DRIVES;
@@ -122,8 +122,8 @@ void DirDlg(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallChooserFunctions(Interp& in) {
-  in.functions[static_cast<size_t>(Fn::FileDlg)] = FileDlg;
-  in.functions[static_cast<size_t>(Fn::DirDlg)] = DirDlg;
+  InstallFunction(in, Fn::FileDlg, FileDlg);
+  InstallFunction(in, Fn::DirDlg, DirDlg);
 }
 
 }  // namespace cv::dialogs

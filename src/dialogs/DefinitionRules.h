@@ -15,62 +15,99 @@
 
 namespace cv::dialogs {
 
-// DIALOG's sub-commands, by the position of each word's first occurrence.
-inline constexpr std::string_view kDialogWords =
-    "TITLESETFOCUSCLEARCLEARSELCLOSECURSORHIDENABLEDISABLESHOWCREATEPOPUP";
-enum DialogWord : int32_t {
-  kTitle = 1,
-  kSet = 6,
-  kFocus = 9,
-  kClear = 14,
-  kClearSel = 19,
-  kClose = 27,
-  kCursor = 32,
-  kHide = 38,
-  kEnable = 41,
-  kDisable = 47,
-  kShow = 54,
-  kCreate = 58,
-  kPopup = 64,
+// DIALOG's sub-commands.
+enum class DialogWord : uint8_t {
+  None,
+  Title,
+  Set,
+  Focus,
+  Clear,
+  ClearSel,
+  Close,
+  Cursor,
+  Hide,
+  Enable,
+  Disable,
+  Show,
+  Create,
+  Popup,
 };
+inline constexpr auto kDialogWords =
+    MakeKeywords<DialogWord>("TITLESETFOCUSCLEARCLEARSELCLOSECURSORHIDENABLEDISABLESHOWCREATEPOPUP",
+                             {
+                                 {1, DialogWord::Title, "TITLE"},
+                                 {6, DialogWord::Set, "SET"},
+                                 {9, DialogWord::Focus, "FOCUS"},
+                                 {14, DialogWord::Clear, "CLEAR"},
+                                 {19, DialogWord::ClearSel, "CLEARSEL"},
+                                 {27, DialogWord::Close, "CLOSE"},
+                                 {32, DialogWord::Cursor, "CURSOR"},
+                                 {38, DialogWord::Hide, "HIDE"},
+                                 {41, DialogWord::Enable, "ENABLE"},
+                                 {47, DialogWord::Disable, "DISABLE"},
+                                 {54, DialogWord::Show, "SHOW"},
+                                 {58, DialogWord::Create, "CREATE"},
+                                 {64, DialogWord::Popup, "POPUP"},
+                             });
 
 // Element type words of DIALOG CREATE's definitions.
-inline constexpr std::string_view kElementTypes =
-    "STYLEBUTTONEDITEXTDLGTYPECHECKPROGRESSTATUSLISTBITMAPOPUPRADIOCOMBOTASKICON";
-enum ElementType : int32_t {
-  kStyleType = 1,
-  kButtonType = 6,
-  kEditType = 12,
-  kTextType = 15,
-  kDlgType = 19,
-  kCheckType = 26,
-  kProgressType = 31,
-  kStatusType = 38,
-  kListType = 44,
-  kBitmapType = 48,
-  kPopupType = 53,
-  kRadioType = 58,
-  kComboType = 63,
-  kTaskIconType = 68,
+enum class ElementType : uint8_t {
+  None,
+  Style,
+  Button,
+  Edit,
+  Text,
+  DlgType,
+  Check,
+  Progress,
+  Status,
+  List,
+  Bitmap,
+  Popup,
+  Radio,
+  Combo,
+  TaskIcon,
 };
+inline constexpr auto kElementTypes = MakeKeywords<ElementType>(
+    "STYLEBUTTONEDITEXTDLGTYPECHECKPROGRESSTATUSLISTBITMAPOPUPRADIOCOMBOTASKICON",
+    {
+        {1, ElementType::Style, "STYLE"},
+        {6, ElementType::Button, "BUTTON"},
+        {12, ElementType::Edit, "EDIT"},
+        {15, ElementType::Text, "TEXT"},
+        {19, ElementType::DlgType, "DLGTYPE"},
+        {26, ElementType::Check, "CHECK"},
+        {31, ElementType::Progress, "PROGRESS"},
+        {38, ElementType::Status, "STATUS"},
+        {44, ElementType::List, "LIST"},
+        {48, ElementType::Bitmap, "BITMAP"},
+        {53, ElementType::Popup, "POPUP"},
+        {58, ElementType::Radio, "RADIO"},
+        {63, ElementType::Combo, "COMBO"},
+        {68, ElementType::TaskIcon, "TASKICON"},
+    });
 
-inline constexpr std::string_view kBitmapOptions = "CLICK;HAND;CROSS;STRETCH;";
-enum BitmapOption : int32_t {
-  kImageClick = 1,
-  kImageHand = 7,
-  kImageCross = 12,
-  kImageStretch = 18
-};
+// BITMAP's option words.
+enum class BitmapOption : uint8_t { None, Click, Hand, Cross, Stretch };
+inline constexpr auto kBitmapOptions = MakeKeywords<BitmapOption>(
+    "CLICK;HAND;CROSS;STRETCH;", {
+                                     {1, BitmapOption::Click, "CLICK"},
+                                     {7, BitmapOption::Hand, "HAND"},
+                                     {12, BitmapOption::Cross, "CROSS"},
+                                     {18, BitmapOption::Stretch, "STRETCH"},
+                                 });
 
-inline constexpr std::string_view kDlgTypeOptions = "DRAGDROP;NOSYS;NOMIN;ONTOP;SAVEPOS;SMALLCAP;";
-enum DlgTypeOption : int32_t {
-  kDragDrop = 1,
-  kNoSys = 10,
-  kNoMin = 16,
-  kOnTop = 22,
-  kSavePos = 28,
-  kSmallCap = 36,
-};
+// DLGTYPE's option words.
+enum class DlgTypeOption : uint8_t { None, DragDrop, NoSys, NoMin, OnTop, SavePos, SmallCap };
+inline constexpr auto kDlgTypeOptions = MakeKeywords<DlgTypeOption>(
+    "DRAGDROP;NOSYS;NOMIN;ONTOP;SAVEPOS;SMALLCAP;", {
+                                                        {1, DlgTypeOption::DragDrop, "DRAGDROP"},
+                                                        {10, DlgTypeOption::NoSys, "NOSYS"},
+                                                        {16, DlgTypeOption::NoMin, "NOMIN"},
+                                                        {22, DlgTypeOption::OnTop, "ONTOP"},
+                                                        {28, DlgTypeOption::SavePos, "SAVEPOS"},
+                                                        {36, DlgTypeOption::SmallCap, "SMALLCAP"},
+                                                    });
 
 // Sixteen colours named by four-letter codes; entry 0 is the system's button face.
 inline constexpr std::string_view kColourCodes =
@@ -82,16 +119,14 @@ inline constexpr std::array<uint32_t, 16> kColourRgb = {
 };
 
 // Folder roots of @DIRDLG.
-inline constexpr std::string_view kFolderRoots = "DRIVESDESKTOPSTARTMENUNETWORK";
-enum FolderRoot : int32_t { kDrives = 1, kDesktop = 7, kStartMenu = 14, kNetwork = 23 };
-
-// The 1-based position of word's first occurrence in a packed table; 0 when it does not
-// occur or is empty.
-inline int32_t TablePosition(std::string_view table, std::string_view word) {
-  if (word.empty()) return 0;
-  size_t at = table.find(word);
-  return at == std::string_view::npos ? 0 : static_cast<int32_t>(at) + 1;
-}
+enum class FolderRoot : uint8_t { None, Drives, Desktop, StartMenu, Network };
+inline constexpr auto kFolderRoots = MakeKeywords<FolderRoot>(
+    "DRIVESDESKTOPSTARTMENUNETWORK", {
+                                         {1, FolderRoot::Drives, "DRIVES"},
+                                         {7, FolderRoot::Desktop, "DESKTOP"},
+                                         {14, FolderRoot::StartMenu, "STARTMENU"},
+                                         {23, FolderRoot::Network, "NETWORK"},
+                                     });
 
 // A definition's type word and field text: TYPE(FIELDS).  The fields end before the
 // last ")"; without one after the "(", the field text is empty.
@@ -161,10 +196,10 @@ class FieldReader {
 };
 
 // The colour entry of a colour name: its first four characters, upper-cased, found in
-// kColourCodes at p give entry p / 4; nothing when not found.
+// kColourCodes at p give entry p / 4; nothing when not found.  The codes are of one
+// width, so any position counts, not only a code's first.
 inline std::optional<int> ColourEntry(std::string_view name) {
-  std::string code = UpperAscii(name.substr(0, 4));
-  int32_t p = TablePosition(kColourCodes, code);
+  int32_t p = KeywordPosition(name.substr(0, 4), kColourCodes);
   if (p == 0) return std::nullopt;
   return p / 4;
 }

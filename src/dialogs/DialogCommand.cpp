@@ -9,16 +9,9 @@
 namespace cv::dialogs {
 namespace {
 
-// The dialog of the run and what it is built with.
-struct DialogLayer {
-  win::Application* app = nullptr;  // not owned
-  std::unique_ptr<TDlgForm> form;
-};
-
-DialogLayer& Layer() {
-  static DialogLayer layer;
-  return layer;
-}
+// The dialog state of the interpreter's host, which InstallDialogs made sure is a
+// DialogHost.
+DialogState& Layer(Interp& in) { return static_cast<DialogHost&>(*in.host).Dialog(); }
 
 // The element a sub-command names: nullptr with error 23 when the name is no
 // identifier or names no element.
@@ -43,7 +36,7 @@ void Create(Interp& in) {
   const int32_t width = in.cursor.numbers[2];
   const int32_t height = in.cursor.numbers[3];
 
-  auto form = std::make_unique<TDlgForm>(in, *Layer().app);
+  auto form = std::make_unique<TDlgForm>(in, *Layer(in).app);
   HWND w = form->Window();
   if (!w) throw std::runtime_error("the dialog window could not be created");
   SetWindowTextA(w, title.c_str());
@@ -69,7 +62,7 @@ void Create(Interp& in) {
   }
   if (in.errorCode > 0) return;  // the half-built window goes with the form
 
-  TDlgForm& shown = *(Layer().form = std::move(form));
+  TDlgForm& shown = *(Layer(in).form = std::move(form));
   in.dialogActive = true;
   in.pendingEvent.clear();
   shown.ShowDialog(centred);
@@ -77,60 +70,61 @@ void Create(Interp& in) {
 
 void DialogCommand(Interp& in) {
   std::string word = NextParamRequired(in);
-  const int32_t position = word.empty() ? 0 : TablePosition(kDialogWords, UpperAscii(word));
-  if (position != kCreate && !in.dialogActive) {
+  const DialogWord op = LookupKeyword(in, word, kDialogWords);
+  if (op != DialogWord::Create && !in.dialogActive) {
     SetError(in, RunError::NoDialog);
     return;
   }
-  if (position == kCreate) {
+  if (op == DialogWord::Create) {
     Create(in);
     return;
   }
-  TDlgForm& form = *Layer().form;
-  switch (position) {
-    case kTitle: {
+  TDlgForm& form = *Layer(in).form;
+  switch (op) {
+    case DialogWord::Title: {
       std::string title = NextParamRequired(in);
       if (in.errorCode == 0) SetWindowTextA(form.Window(), title.c_str());
       return;
     }
-    case kSet: {
+    case DialogWord::Set: {
       std::string name = NextParamRequired(in);
       std::string value = NextParam(in);
       if (in.errorCode > 0) return;
-      if (!AssignElement(name, value)) SetError(in, RunError::BadElementName);
+      if (!AssignElement(Layer(in), name, value)) SetError(in, RunError::BadElementName);
       return;
     }
-    case kClear:
-    case kClearSel: {
+    case DialogWord::Clear:
+    case DialogWord::ClearSel: {
       std::string name = NextParamRequired(in);
       if (in.errorCode > 0) return;
       if (DialogElement* e = NamedElement(in, form, name)) {
-        bool done = position == kClear ? e->Clear() : e->ClearSelection();
+        bool done = op == DialogWord::Clear ? e->Clear() : e->ClearSelection();
         if (!done) SetError(in, RunError::BadElementName);
       }
       return;
     }
-    case kFocus:
-    case kHide:
-    case kEnable:
-    case kDisable:
-    case kShow: {
+    case DialogWord::Focus:
+    case DialogWord::Hide:
+    case DialogWord::Enable:
+    case DialogWord::Disable:
+    case DialogWord::Show: {
       std::string name = NextParamRequired(in);
       if (in.errorCode > 0 || !IsIdentifier(name)) return;
       DialogElement* e = NamedElement(in, form, name);
       if (!e) return;
-      if (position == kFocus) e->Focus();
-      if (position == kHide || position == kShow) e->Show(position == kShow);
-      if (position == kEnable || position == kDisable) e->Enable(position == kEnable);
+      if (op == DialogWord::Focus) e->Focus();
+      if (op == DialogWord::Hide || op == DialogWord::Show) e->Show(op == DialogWord::Show);
+      if (op == DialogWord::Enable || op == DialogWord::Disable)
+        e->Enable(op == DialogWord::Enable);
       return;
     }
-    case kClose:
+    case DialogWord::Close:
       form.RequestClose();
       return;
-    case kCursor:
+    case DialogWord::Cursor:
       form.SetWaitCursor(EqualsIgnoreCase(NextParamView(in), "WAIT"));
       return;
-    case kPopup:
+    case DialogWord::Popup:
       form.ShowPopupAtPointer();
       return;
     default:
@@ -146,54 +140,56 @@ void DlgText(Interp& in, std::string& r) {
     return;
   }
   std::string name = NextArg(in);
-  DialogElement* e = NamedElement(in, *Layer().form, name);
+  DialogElement* e = NamedElement(in, *Layer(in).form, name);
   if (e && !e->ReadValue(r)) SetError(in, RunError::BadElementName);
 }
 
 }  // namespace
 
-TDlgForm* ActiveForm() { return Layer().form.get(); }
+TDlgForm* ActiveForm(Interp& in) { return Layer(in).form.get(); }
 
 void InstallChooserFunctions(Interp& in);
 void InstallDropFiles(Interp& in);
 
 void InstallDialogs(Interp& in, win::Application& app) {
-  Layer().app = &app;
-  in.commands[static_cast<size_t>(Cmd::Dialog)] = DialogCommand;
-  in.functions[static_cast<size_t>(Fn::DlgText)] = DlgText;
+  auto* host = dynamic_cast<DialogHost*>(in.host);
+  if (!host) return;
+  DialogState& dialog = host->Dialog();
+  dialog.app = &app;
+  InstallCommand(in, Cmd::Dialog, DialogCommand);
+  InstallFunction(in, Fn::DlgText, DlgText);
   InstallChooserFunctions(in);
   InstallDropFiles(in);
-  app.SetMessageHook([](MSG& msg) {
-    TDlgForm* form = ActiveForm();
+  app.SetMessageHook([&dialog](MSG& msg) {
+    TDlgForm* form = dialog.form.get();
     return form && form->PreTranslate(msg);
   });
 }
 
-bool AssignElement(const std::string& name, const std::string& value) {
-  TDlgForm* form = ActiveForm();
+bool AssignElement(DialogState& dialog, const std::string& name, const std::string& value) {
+  TDlgForm* form = dialog.form.get();
   if (!form || !IsIdentifier(name)) return false;
   DialogElement* e = form->Find(name);
   return e && e->SetValue(value);
 }
 
-ListTarget* DialogList(const std::string& name) {
-  TDlgForm* form = ActiveForm();
+ListTarget* DialogList(DialogState& dialog, const std::string& name) {
+  TDlgForm* form = dialog.form.get();
   DialogElement* e = form ? form->Find(name) : nullptr;
   return e ? e->AsList() : nullptr;
 }
 
-HWND DialogWindow() {
-  TDlgForm* form = ActiveForm();
+HWND DialogWindow(const DialogState& dialog) {
+  TDlgForm* form = dialog.form.get();
   return form && !form->Closed() ? form->Window() : nullptr;
 }
 
-void CloseDialogAtEnd(Interp& in) {
-  DialogLayer& layer = Layer();
-  if (!layer.form) return;
+void CloseDialogAtEnd(Interp& in, DialogState& dialog) {
+  if (!dialog.form) return;
   in.stopFlag = true;
-  if (in.dialogActive) layer.form->SetWaitCursor(false);
-  if (!layer.form->Closed()) layer.form->RequestClose();
-  layer.form.reset();
+  if (in.dialogActive) dialog.form->SetWaitCursor(false);
+  if (!dialog.form->Closed()) dialog.form->RequestClose();
+  dialog.form.reset();
   in.dialogActive = false;
 }
 

@@ -2,8 +2,8 @@
 // subclass and one file per kind.
 //
 // An element owns its control window (and whatever font, brush or picture it made for
-// it).  The form finds the element of a control through the control's GWLP_USERDATA
-// and reflects WM_COMMAND notifications and the WM_CTLCOLOR* messages to it.
+// it).  The form finds the element of a control through a window property of the
+// control and reflects WM_COMMAND notifications and the WM_CTLCOLOR* messages to it.
 #pragma once
 
 #include <memory>

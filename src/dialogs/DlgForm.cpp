@@ -191,9 +191,9 @@ bool TDlgForm::PreTranslate(MSG& msg) {
 }
 
 void TDlgForm::OnCloseRequest() {
-  // FormCloseQuery: every close request is an event.
+  // Every close request is an event.
   in_.pendingEvent = "CLOSE";
-  // FormClose: drops end with the first request; the window goes only when the script
+  // Drops end with the first request; the window goes only when the script
   // is ending.
   if (acceptDrops) StopDrops();
   if (!in_.stopFlag || closed_) return;

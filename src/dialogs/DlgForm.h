@@ -25,7 +25,7 @@ inline constexpr const char* kDialogClass = "CorvaneDialog";
 
 class TDlgForm {
  public:
-  // FormCreate: the window (hidden) with the dialog state reset.
+  // Creates the window (hidden) with the dialog state reset.
   TDlgForm(Interp& in, win::Application& app);
   ~TDlgForm();
   TDlgForm(const TDlgForm&) = delete;
@@ -122,19 +122,33 @@ class TDlgForm {
 
 // --- the one dialog of the run -----------------------------------------------------------
 
-// The dialog while it exists (shown and not yet closed), or nullptr.
-TDlgForm* ActiveForm();
+// The run's dialog and the application it is built in.
+struct DialogState {
+  win::Application* app = nullptr;  // not owned
+  std::unique_ptr<TDlgForm> form;
+};
+
+// A host that keeps the run's dialog: the Windows runtime's host holds the one
+// DialogState.  The dialog handlers are installed only into an interpreter whose host is
+// one, and reach the state through it.
+class DialogHost : public Host {
+ public:
+  virtual DialogState& Dialog() = 0;
+};
+
+// The dialog of the interpreter's host (shown and not yet freed), or nullptr.
+TDlgForm* ActiveForm(Interp& in);
 
 // Installs DIALOG, @DLGTEXT, @FILEDLG, @DIRDLG and LIST DROPFILES, and the message
-// loop's hook.
+// loop's hook, when the interpreter's host is a DialogHost (otherwise nothing).
 void InstallDialogs(Interp& in, win::Application& app);
 
 // The host's side: PARSE and assignment into elements, dialog lists, the owner of boxes
 // and the close at the end of the run.
-bool AssignElement(const std::string& name, const std::string& value);
-ListTarget* DialogList(const std::string& name);
-HWND DialogWindow();
-void CloseDialogAtEnd(Interp& in);
+bool AssignElement(DialogState& dialog, const std::string& name, const std::string& value);
+ListTarget* DialogList(DialogState& dialog, const std::string& name);
+HWND DialogWindow(const DialogState& dialog);
+void CloseDialogAtEnd(Interp& in, DialogState& dialog);
 
 // Builds one element definition into the form (ElementFactory.cpp).
 void BuildElement(TDlgForm& form, const std::string& definition);

@@ -40,7 +40,7 @@ void AddDroppedFiles(HDROP drop, bool shortNames, ListTarget& list) {
 }
 
 void DropFiles(Interp& in, ListTarget& list) {
-  TDlgForm* form = ActiveForm();
+  TDlgForm* form = ActiveForm(in);
   TakenDrop drop(form ? form->TakeDrop() : nullptr);
   if (drop.get()) AddDroppedFiles(drop.get(), in.shortFileNames, list);
   list.SetPointer(0);
@@ -48,8 +48,6 @@ void DropFiles(Interp& in, ListTarget& list) {
 
 }  // namespace
 
-void InstallDropFiles(Interp& in) {
-  in.listOperations[static_cast<size_t>(ListOp::DropFiles)] = DropFiles;
-}
+void InstallDropFiles(Interp& in) { InstallListOperation(in, ListOp::DropFiles, DropFiles); }
 
 }  // namespace cv::dialogs

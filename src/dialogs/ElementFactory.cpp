@@ -10,23 +10,23 @@ namespace {
 // DLGTYPE(option;...): every field, empty ones included, is an option of the window.
 void BuildDlgType(ElementBuild& b) {
   while (b.fields.More()) {
-    switch (TablePosition(kDlgTypeOptions, UpperAscii(b.fields.Raw()))) {
-      case kDragDrop:
+    switch (kDlgTypeOptions.Find(b.fields.Raw())) {
+      case DlgTypeOption::DragDrop:
         b.form.acceptDrops = true;
         break;
-      case kNoSys:
+      case DlgTypeOption::NoSys:
         b.form.RemoveSystemMenu();
         break;
-      case kNoMin:
+      case DlgTypeOption::NoMin:
         b.form.RemoveMinimiseBox();
         break;
-      case kOnTop:
+      case DlgTypeOption::OnTop:
         b.in.stayOnTop = true;
         break;
-      case kSavePos:
+      case DlgTypeOption::SavePos:
         b.form.savePosition = true;
         break;
-      case kSmallCap:
+      case DlgTypeOption::SmallCap:
         b.form.UseSmallCaption();
         break;
       default:
@@ -60,47 +60,47 @@ void BuildElement(TDlgForm& form, const std::string& definition) {
   Definition d = SplitDefinition(definition);
   FieldReader fields(std::move(d.fields));
   ElementBuild b{form, form.interp(), fields};
-  switch (TablePosition(kElementTypes, UpperAscii(d.type))) {
-    case kStyleType:
+  switch (kElementTypes.Find(d.type)) {
+    case ElementType::Style:
       ReadStyles(fields, form.Styles(), b.in.errorCode);
       break;
-    case kButtonType:
+    case ElementType::Button:
       BuildButton(b);
       break;
-    case kEditType:
+    case ElementType::Edit:
       BuildEdit(b);
       break;
-    case kTextType:
+    case ElementType::Text:
       BuildText(b);
       break;
-    case kDlgType:
+    case ElementType::DlgType:
       BuildDlgType(b);
       break;
-    case kCheckType:
+    case ElementType::Check:
       BuildCheck(b);
       break;
-    case kProgressType:
+    case ElementType::Progress:
       BuildProgress(b);
       break;
-    case kStatusType:
+    case ElementType::Status:
       BuildStatus(b);
       break;
-    case kListType:
+    case ElementType::List:
       BuildList(b);
       break;
-    case kBitmapType:
+    case ElementType::Bitmap:
       BuildBitmap(b);
       break;
-    case kPopupType:
+    case ElementType::Popup:
       BuildPopup(b);
       break;
-    case kRadioType:
+    case ElementType::Radio:
       BuildRadio(b);
       break;
-    case kComboType:
+    case ElementType::Combo:
       BuildCombo(b);
       break;
-    case kTaskIconType:
+    case ElementType::TaskIcon:
       BuildTaskIcon(b);
       break;
     default:

@@ -187,20 +187,20 @@ void BuildBitmap(ElementBuild& b) {
   while (b.fields.More()) {
     std::string option = b.fields.Raw();
     if (option.empty()) continue;
-    switch (TablePosition(kBitmapOptions, UpperAscii(option))) {
-      case kImageClick:
+    switch (kBitmapOptions.Find(option)) {
+      case BitmapOption::Click:
         clickable = true;
         break;
-      case kImageHand:
+      case BitmapOption::Hand:
         clickable = true;
         b.form.clickCursor = b.form.HandCursor() ? b.form.HandCursor()
                                                  : SystemCursor(reinterpret_cast<LPCSTR>(IDC_HAND));
         break;
-      case kImageCross:
+      case BitmapOption::Cross:
         clickable = true;
         b.form.clickCursor = SystemCursor(reinterpret_cast<LPCSTR>(IDC_CROSS));
         break;
-      case kImageStretch:
+      case BitmapOption::Stretch:
         e.SetStretch();
         break;
       default:

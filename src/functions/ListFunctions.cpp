@@ -77,12 +77,11 @@ void Match(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallListFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
-  set(Fn::Count, Count);
-  set(Fn::Index, Index);
-  set(Fn::Item, Item);
-  set(Fn::Next, Next);
-  set(Fn::Match, Match);
+  InstallFunction(in, Fn::Count, Count);
+  InstallFunction(in, Fn::Index, Index);
+  InstallFunction(in, Fn::Item, Item);
+  InstallFunction(in, Fn::Next, Next);
+  InstallFunction(in, Fn::Match, Match);
 }
 
 }  // namespace cv

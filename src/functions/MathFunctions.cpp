@@ -216,29 +216,28 @@ void Hex(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallMathFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
-  set(Fn::Sum, Sum);
-  set(Fn::Diff, Diff);
-  set(Fn::Prod, Prod);
-  set(Fn::Div, Div);
-  set(Fn::Succ, Succ);
-  set(Fn::Pred, Pred);
-  set(Fn::Zero, Zero);
-  set(Fn::Numeric, Numeric);
-  set(Fn::Equal, Equal);
-  set(Fn::Greater, Greater);
-  set(Fn::FAdd, FAdd);
-  set(Fn::FSub, FSub);
-  set(Fn::FMul, FMul);
-  set(Fn::FDiv, FDiv);
-  set(Fn::FLn, FLn);
-  set(Fn::FExp, FExp);
-  set(Fn::FSqt, FSqt);
-  set(Fn::FSin, FSin);
-  set(Fn::FCos, FCos);
-  set(Fn::FAtn, FAtn);
-  set(Fn::Format, Format);
-  set(Fn::Hex, Hex);
+  InstallFunction(in, Fn::Sum, Sum);
+  InstallFunction(in, Fn::Diff, Diff);
+  InstallFunction(in, Fn::Prod, Prod);
+  InstallFunction(in, Fn::Div, Div);
+  InstallFunction(in, Fn::Succ, Succ);
+  InstallFunction(in, Fn::Pred, Pred);
+  InstallFunction(in, Fn::Zero, Zero);
+  InstallFunction(in, Fn::Numeric, Numeric);
+  InstallFunction(in, Fn::Equal, Equal);
+  InstallFunction(in, Fn::Greater, Greater);
+  InstallFunction(in, Fn::FAdd, FAdd);
+  InstallFunction(in, Fn::FSub, FSub);
+  InstallFunction(in, Fn::FMul, FMul);
+  InstallFunction(in, Fn::FDiv, FDiv);
+  InstallFunction(in, Fn::FLn, FLn);
+  InstallFunction(in, Fn::FExp, FExp);
+  InstallFunction(in, Fn::FSqt, FSqt);
+  InstallFunction(in, Fn::FSin, FSin);
+  InstallFunction(in, Fn::FCos, FCos);
+  InstallFunction(in, Fn::FAtn, FAtn);
+  InstallFunction(in, Fn::Format, Format);
+  InstallFunction(in, Fn::Hex, Hex);
 }
 
 }  // namespace cv

@@ -107,20 +107,18 @@ void Input(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallStatusFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
-  set(Fn::Ok, Ok);
-  set(Fn::Event, Event);
-  set(Fn::RetCode, RetCode);
-  set(Fn::Error, Error);
-  set(Fn::Click, Click);
+  InstallFunction(in, Fn::Ok, Ok);
+  InstallFunction(in, Fn::Event, Event);
+  InstallFunction(in, Fn::RetCode, RetCode);
+  InstallFunction(in, Fn::Error, Error);
+  InstallFunction(in, Fn::Click, Click);
 }
 
 void InstallBoxFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
-  set(Fn::Ask, Ask);
-  set(Fn::Query, Query);
-  set(Fn::MsgBox, MsgBox);
-  set(Fn::Input, Input);
+  InstallFunction(in, Fn::Ask, Ask);
+  InstallFunction(in, Fn::Query, Query);
+  InstallFunction(in, Fn::MsgBox, MsgBox);
+  InstallFunction(in, Fn::Input, Input);
 }
 
 }  // namespace cv

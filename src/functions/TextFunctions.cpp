@@ -108,23 +108,22 @@ void StrIns(Interp& in, std::string& r) { Cut(in, r, CutOp::StrIns); }
 }  // namespace
 
 void InstallTextFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
-  set(Fn::Asc, Asc);
-  set(Fn::Chr, Chr);
-  set(Fn::Cr, Cr);
-  set(Fn::Esc, Esc);
-  set(Fn::Tab, Tab);
-  set(Fn::Len, Len);
-  set(Fn::Lower, Lower);
-  set(Fn::Upper, Upper);
-  set(Fn::Trim, Trim);
-  set(Fn::Pos, Pos);
-  set(Fn::Not, Null);
-  set(Fn::Null, Null);
-  set(Fn::Both, Both);
-  set(Fn::SubStr, SubStr);
-  set(Fn::StrDel, StrDel);
-  set(Fn::StrIns, StrIns);
+  InstallFunction(in, Fn::Asc, Asc);
+  InstallFunction(in, Fn::Chr, Chr);
+  InstallFunction(in, Fn::Cr, Cr);
+  InstallFunction(in, Fn::Esc, Esc);
+  InstallFunction(in, Fn::Tab, Tab);
+  InstallFunction(in, Fn::Len, Len);
+  InstallFunction(in, Fn::Lower, Lower);
+  InstallFunction(in, Fn::Upper, Upper);
+  InstallFunction(in, Fn::Trim, Trim);
+  InstallFunction(in, Fn::Pos, Pos);
+  InstallFunction(in, Fn::Not, Null);
+  InstallFunction(in, Fn::Null, Null);
+  InstallFunction(in, Fn::Both, Both);
+  InstallFunction(in, Fn::SubStr, SubStr);
+  InstallFunction(in, Fn::StrDel, StrDel);
+  InstallFunction(in, Fn::StrIns, StrIns);
 }
 
 }  // namespace cv

@@ -9,22 +9,22 @@
 namespace cv::host {
 
 HWND WinHost::OwnerWindow() const {
-  HWND dialog = dialogs::DialogWindow();
+  HWND dialog = dialogs::DialogWindow(dialog_);
   return dialog ? dialog : app_.Window();
 }
 
-void WinHost::CloseDialog(Interp& in) { dialogs::CloseDialogAtEnd(in); }
+void WinHost::CloseDialog(Interp& in) { dialogs::CloseDialogAtEnd(in, dialog_); }
 
 void WinHost::RestoreDefaultPointer() {
-  if (dialogs::TDlgForm* form = dialogs::ActiveForm()) form->SetWaitCursor(false);
+  if (dialogs::TDlgForm* form = dialog_.form.get()) form->SetWaitCursor(false);
 }
 
 bool WinHost::AssignElement(Interp&, const std::string& name, const std::string& value) {
-  return dialogs::AssignElement(name, value);
+  return dialogs::AssignElement(dialog_, name, value);
 }
 
 ListTarget* WinHost::DialogList(Interp&, const std::string& name) {
-  return dialogs::DialogList(name);
+  return dialogs::DialogList(dialog_, name);
 }
 
 void WinHost::Sleep(int32_t milliseconds) {
@@ -46,7 +46,7 @@ bool WinHost::ShowInputDialog(Interp&, const std::string& caption, const std::st
   // With a dialog, the prompt also takes its font and its stay-on-top style.
   win::InputDialogOptions options;
   options.owner = OwnerWindow();
-  if (dialogs::TDlgForm* form = dialogs::ActiveForm(); form && options.owner == form->Window()) {
+  if (dialogs::TDlgForm* form = dialog_.form.get(); form && options.owner == form->Window()) {
     options.font = form->DefaultFont();
     options.topmost = (GetWindowLongPtrA(form->Window(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   }

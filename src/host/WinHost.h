@@ -1,12 +1,13 @@
 // The language core's host on the Windows desktop.
 #pragma once
 
+#include "dialogs/DlgForm.h"
 #include "interp/Host.h"
 #include "win/Application.h"
 
 namespace cv::host {
 
-class WinHost final : public Host {
+class WinHost final : public dialogs::DialogHost {
  public:
   explicit WinHost(win::Application& app) : app_(app) {}
 
@@ -35,8 +36,12 @@ class WinHost final : public Host {
   // Closes and frees the script's dialog at the end of the run.
   void CloseDialog(Interp& in);
 
+  // The script's dialog, while it exists.
+  dialogs::DialogState& Dialog() override { return dialog_; }
+
  private:
   win::Application& app_;  // not owned
+  dialogs::DialogState dialog_;
 };
 
 // The user's decimal separator (regional settings) at program start.

@@ -1,4 +1,4 @@
-// The start of a run and the commands that need no Part of the desktop: messages,
+// The start of a run and the commands that need nothing from the desktop: messages,
 // TITLE, SHIFT, PARSE, OPTION and the operation check of LINK.
 #include <string>
 
@@ -69,54 +69,83 @@ int32_t ParamInt(Interp& in, std::string_view fallback) {
   return TextToInt(NextParamOrDefault(in, fallback));
 }
 
+enum class OptionWord : uint8_t {
+  None,
+  FileName,
+  SleepTime,
+  FieldSep,
+  RegBuf,
+  Priority,
+  SkDelay,
+  ErrorTrap,
+  Scale,
+  DecimalSep,
+};
+
+constexpr auto kOptionWords = MakeKeywords<OptionWord>(
+    "FILENAMESLEEPTIMEFIELDSEPREGBUFPRIORITYSKDELAYERRORTRAPSCALEDECIMALSEP",
+    {
+        {1, OptionWord::FileName, "FILENAME"},
+        {9, OptionWord::SleepTime, "SLEEPTIME"},
+        {18, OptionWord::FieldSep, "FIELDSEP"},
+        {26, OptionWord::RegBuf, "REGBUF"},
+        {32, OptionWord::Priority, "PRIORITY"},
+        {40, OptionWord::SkDelay, "SKDELAY"},
+        {47, OptionWord::ErrorTrap, "ERRORTRAP"},
+        {56, OptionWord::Scale, "SCALE"},
+        {61, OptionWord::DecimalSep, "DECIMALSEP"},
+    });
+
+// OPTION PRIORITY's words and the priority classes they stand for.
+enum class PriorityWord : uint8_t { None, High, RealTime, Idle };
+constexpr auto kPriorityWords =
+    MakeKeywords<PriorityWord>("HIGHREALTIMEIDLE", {
+                                                       {1, PriorityWord::High, "HIGH"},
+                                                       {5, PriorityWord::RealTime, "REALTIME"},
+                                                       {13, PriorityWord::Idle, "IDLE"},
+                                                   });
+
+int32_t PriorityClass(std::string_view word) {
+  switch (kPriorityWords.Find(word)) {
+    case PriorityWord::High:
+      return 128;
+    case PriorityWord::RealTime:
+      return 256;
+    case PriorityWord::Idle:
+      return 64;
+    default:
+      return 32;  // normal: an empty word and any other
+  }
+}
+
 void Option(Interp& in) {
   std::string name = NextParamRequired(in);
-  constexpr std::string_view kOptions =
-      "FILENAMESLEEPTIMEFIELDSEPREGBUFPRIORITYSKDELAYERRORTRAPSCALEDECIMALSEP";
-  switch (KeywordIndex(in, name, kOptions)) {
-    case 1:
+  switch (LookupKeyword(in, name, kOptionWords)) {
+    case OptionWord::FileName:
       in.shortFileNames = EqualsIgnoreCase(NextParamView(in), "SHORT");
       break;
-    case 9:
+    case OptionWord::SleepTime:
       in.sleepTime = ParamInt(in, "50");
       break;
-    case 18:
+    case OptionWord::FieldSep:
       in.fieldSeparator = NextParamOrDefault(in, "|")[0];
       break;
-    case 26:
+    case OptionWord::RegBuf:
       in.regBufferSize = ParamInt(in, "256");
       break;
-    case 32: {
-      std::string word = UpperAscii(NextParamView(in));
-      int32_t priorityClass = 32;
-      if (!word.empty()) {
-        switch (std::string_view("HIGHREALTIMEIDLE").find(word)) {
-          case 0:
-            priorityClass = 128;
-            break;
-          case 4:
-            priorityClass = 256;
-            break;
-          case 12:
-            priorityClass = 64;
-            break;
-          default:
-            break;
-        }
-      }
-      in.host->SetPriorityClass(priorityClass);
+    case OptionWord::Priority:
+      in.host->SetPriorityClass(PriorityClass(NextParamView(in)));
       break;
-    }
-    case 40:
+    case OptionWord::SkDelay:
       in.sendKeysDelay = ParamInt(in, "10");
       break;
-    case 47:
+    case OptionWord::ErrorTrap:
       in.errorTrapLabel = NextParam(in);
       break;
-    case 56:
+    case OptionWord::Scale:
       in.scaleBase = ParamInt(in, "96");
       break;
-    case 61:
+    case OptionWord::DecimalSep:
       in.decimalSeparator = NextParamOrDefault(in, ".")[0];
       break;
     default:
@@ -193,18 +222,46 @@ int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::stri
   return in.host->ShowMessageBox(in, caption, text, style, kind);
 }
 
+namespace {
+
+template <class Handler>
+bool InstallOnce(Interp& in, Handler& row, Handler handler) {
+  if (row) {
+    ++in.refusedInstalls;
+    return false;
+  }
+  row = handler;
+  return true;
+}
+
+}  // namespace
+
+bool InstallCommand(Interp& in, Cmd cmd, CommandHandler handler) {
+  return InstallOnce(in, in.commands[static_cast<size_t>(cmd)], handler);
+}
+
+bool InstallFunction(Interp& in, Fn fn, FunctionHandler handler) {
+  return InstallOnce(in, in.functions[static_cast<size_t>(fn)], handler);
+}
+
+bool InstallListOperation(Interp& in, ListOp op, ListOperationHandler handler) {
+  return InstallOnce(in, in.listOperations[static_cast<size_t>(op)], handler);
+}
+
 void InstallCoreHandlers(Interp& in) {
   in.commands.fill(nullptr);
   in.functions.fill(nullptr);
+  in.listOperations.fill(nullptr);
+  in.refusedInstalls = 0;
   InstallFlowCommands(in);
-  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
-  set(Cmd::Info, Info);
-  set(Cmd::Warn, Warn);
-  set(Cmd::Title, Title);
-  set(Cmd::Shift, Shift);
-  set(Cmd::Parse, Parse);
-  set(Cmd::Option, Option);
-  set(Cmd::Link, Link);
+  InstallCommand(in, Cmd::Info, Info);
+  InstallCommand(in, Cmd::Warn, Warn);
+  InstallCommand(in, Cmd::Title, Title);
+  InstallCommand(in, Cmd::Shift, Shift);
+  InstallCommand(in, Cmd::Parse, Parse);
+  InstallCommand(in, Cmd::Option, Option);
+  // The operation check; LINK CREATE itself needs the desktop's shortcuts.
+  InstallCommand(in, Cmd::Link, Link);
   InstallTextFunctions(in);
   InstallMathFunctions(in);
   InstallStatusFunctions(in);

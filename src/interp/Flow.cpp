@@ -155,19 +155,18 @@ void SkipFalseBranch(Interp& in) { SkipBlock(in, true); }
 void SkipElseBranch(Interp& in) { SkipBlock(in, false); }
 
 void InstallFlowCommands(Interp& in) {
-  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
-  set(Cmd::Goto, Goto);
-  set(Cmd::Gosub, Gosub);
-  set(Cmd::Exit, Exit);
-  set(Cmd::Stop, Stop);
-  set(Cmd::If, If);
-  set(Cmd::Else, Else);
-  set(Cmd::End, NoAction);
-  set(Cmd::Break, NoAction);
-  set(Cmd::Rem, NoAction);
-  set(Cmd::Repeat, Repeat);
-  set(Cmd::Until, Until);
-  set(Cmd::Wait, Wait);
+  InstallCommand(in, Cmd::Goto, Goto);
+  InstallCommand(in, Cmd::Gosub, Gosub);
+  InstallCommand(in, Cmd::Exit, Exit);
+  InstallCommand(in, Cmd::Stop, Stop);
+  InstallCommand(in, Cmd::If, If);
+  InstallCommand(in, Cmd::Else, Else);
+  InstallCommand(in, Cmd::End, NoAction);
+  InstallCommand(in, Cmd::Break, NoAction);
+  InstallCommand(in, Cmd::Rem, NoAction);
+  InstallCommand(in, Cmd::Repeat, Repeat);
+  InstallCommand(in, Cmd::Until, Until);
+  InstallCommand(in, Cmd::Wait, Wait);
 }
 
 }  // namespace cv

@@ -141,9 +141,13 @@ struct Interp {
   std::string commandWord;
 
   // Handlers by table row.  The core installs its own; the desktop layer installs the
-  // rest.  A row without a handler ends the run through Unavailable.
+  // rest.  A row without a handler ends the run through Unavailable.  Handlers go in
+  // only through InstallCommand, InstallFunction and InstallListOperation, which refuse
+  // a second install of a row and count it here (a start-up that counts one has two
+  // families claiming the same row).
   std::array<CommandHandler, kCommandCount> commands{};
   std::array<FunctionHandler, kFunctionCount> functions{};
+  int32_t refusedInstalls = 0;
 
   // Set when the run reached a command or function this build does not have: its
   // name, for the host to report.  The run stops after that line.
@@ -169,8 +173,14 @@ inline void SetErrorIfNone(Interp& in, RunError e) {
   if (in.errorCode == 0) in.errorCode = Code(e);
 }
 
-// Installs the core's own command and function handlers.
+// Installs the core's own command and function handlers (and empties every row first).
 void InstallCoreHandlers(Interp& in);
+
+// Puts a handler into its row.  A row takes one handler: a second install is refused
+// (false, counted in refusedInstalls) and the first handler stays.
+bool InstallCommand(Interp& in, Cmd cmd, CommandHandler handler);
+bool InstallFunction(Interp& in, Fn fn, FunctionHandler handler);
+bool InstallListOperation(Interp& in, ListOp op, ListOperationHandler handler);
 
 // Sets the start values of a run (commandLine is the raw command line; firstField is 1
 // for the plain runtime and 2 for a compiled script, whose own path is the first field).

@@ -204,9 +204,7 @@ int32_t KeywordIndex(Interp& in, std::string_view word, std::string_view table) 
     SetError(in, RunError::MissingParameter);
     return -1;
   }
-  std::string upper = UpperAscii(word);
-  size_t found = table.find(upper);
-  return found == std::string_view::npos ? 0 : static_cast<int32_t>(found) + 1;
+  return KeywordPosition(word, table);
 }
 
 std::string UpperAscii(std::string_view text) {

@@ -42,6 +42,13 @@ int32_t TextToInt(std::string_view text);
 // -1 and error 2 for an empty word.
 int32_t KeywordIndex(Interp& in, std::string_view word, std::string_view table);
 
+// The keyword of a packed table (Keywords.h) that a command's word selects: None for a
+// word at no keyword's position, and None with error 2 for an empty word.
+template <class Id, size_t Length>
+Id LookupKeyword(Interp& in, std::string_view word, const KeywordTable<Id, Length>& table) {
+  return table.At(KeywordIndex(in, word, table.Text()));
+}
+
 // Upper-cases a..z only.
 std::string UpperAscii(std::string_view text);
 void UpperAsciiInPlace(std::string& text);

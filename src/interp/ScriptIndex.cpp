@@ -67,6 +67,14 @@ int32_t ScriptIndex::FindLabel(const std::vector<std::string>& lines, std::strin
   return it == labels_.end() ? -1 : it->second;
 }
 
+namespace {
+// The words that open, divide and close a block, as the main loop finds them.
+enum class BlockWord : uint8_t { None, If, Else, End };
+constexpr auto kBlockWords = MakeKeywords<BlockWord>(
+    "IFELSEND",
+    {{1, BlockWord::If, "IF"}, {3, BlockWord::Else, "ELSE"}, {6, BlockWord::End, "END"}});
+}  // namespace
+
 LineKindValue LineKind(std::string_view line) {
   size_t len = line.size();
   if (len == 0) return LineKindValue::Other;
@@ -77,17 +85,12 @@ LineKindValue LineKind(std::string_view line) {
   if (first != 'E' && first != 'I') return LineKindValue::Other;
   size_t blank = line.find(' ', p);
   size_t end = blank == std::string_view::npos ? len - 1 : blank;
-  char word[8];
-  size_t n = end - p;
-  if (n > sizeof word) return LineKindValue::Other;  // too long to lie in "IFELSEND"
-  for (size_t k = 0; k < n; ++k) word[k] = UpperChar(line[p + k]);
-  size_t found = std::string_view("IFELSEND").find(std::string_view(word, n));
-  switch (found) {
-    case 0:
+  switch (kBlockWords.Find(line.substr(p, end - p))) {
+    case BlockWord::If:
       return LineKindValue::If;
-    case 2:
+    case BlockWord::Else:
       return LineKindValue::Else;
-    case 5:
+    case BlockWord::End:
       return LineKindValue::End;
     default:
       return LineKindValue::Other;

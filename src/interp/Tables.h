@@ -1,18 +1,25 @@
 // Command and function tables.
 //
 // A command word or function name is recognised by the 1-based position at which its
-// first occurrence starts inside one packed upper-case text.  The packed texts are the
-// source of truth and stand here verbatim; beside each is the list of rows
-// {position, name}.  The static_asserts at the bottom of Tables.cpp prove that every
-// name first occurs at its position.
+// first occurrence starts inside one packed upper-case text (Keywords.h).  The packed
+// texts are the source of truth and stand here verbatim; beside each is its X-list of
+// rows (position, Id, "WORD"), which gives the Cmd and Fn enums, the names and the
+// tables.  Building a table proves at compile time that every word first occurs at its
+// position.
 //
 // Adding a command: add its row to the X-list of its table (position, enum name, word),
-// write `void Name(Interp&)` and register it in the default handler table
-// (Commands.cpp), or leave it to the desktop layer, which installs it at start-up.
+// write `void Name(Interp&)` and install it with InstallCommand (Interp.h) from the
+// installer of its family: the core's in InstallCoreHandlers (Commands.cpp), the
+// desktop's in InstallDesktopCommands (src/win/DesktopCommands.cpp).  A row without a
+// handler ends the run as unavailable.  Adding a function: the same with its group's
+// X-list, `void Name(Interp&, std::string& result)` and InstallFunction; nothing counts
+// the rows by hand.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "interp/Keywords.h"
 
 namespace cv {
 
@@ -65,13 +72,6 @@ namespace cv {
   X(33, Stop, "STOP")     \
   X(37, WinHelp, "WINHELP")
 
-inline constexpr std::string_view kCommandTable1 = "BEEPCLIPBOARDBREAK";
-inline constexpr std::string_view kCommandTable2 = "DIALOGELSENDDEXITDIRECTORYEXITWINEXTERNAL";
-inline constexpr std::string_view kCommandTable3 = "GOSUBGOTOIFINFOINIFILELISTLINK";
-inline constexpr std::string_view kCommandTable4 =
-    "REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAYOPTIONPARSE";
-inline constexpr std::string_view kCommandTable5 = "SHIFTITLEUNTILWAITWINDOWARNSHELLSTOPWINHELP";
-
 #define CV_ALL_COMMANDS(X) \
   CV_COMMANDS_1(X) CV_COMMANDS_2(X) CV_COMMANDS_3(X) CV_COMMANDS_4(X) CV_COMMANDS_5(X)
 
@@ -83,6 +83,20 @@ enum class Cmd : uint8_t {
   None = 255,
 };
 inline constexpr int kCommandCount = static_cast<int>(Cmd::kCount);
+
+// The five command tables, chosen by the command word's first character.
+#define CV_KEYWORD_ROW(pos, id, word) {pos, Cmd::id, word},
+inline constexpr auto kCommandTable1 =
+    MakeKeywords<Cmd>("BEEPCLIPBOARDBREAK", {CV_COMMANDS_1(CV_KEYWORD_ROW)});
+inline constexpr auto kCommandTable2 =
+    MakeKeywords<Cmd>("DIALOGELSENDDEXITDIRECTORYEXITWINEXTERNAL", {CV_COMMANDS_2(CV_KEYWORD_ROW)});
+inline constexpr auto kCommandTable3 =
+    MakeKeywords<Cmd>("GOSUBGOTOIFINFOINIFILELISTLINK", {CV_COMMANDS_3(CV_KEYWORD_ROW)});
+inline constexpr auto kCommandTable4 = MakeKeywords<Cmd>(
+    "REGISTRYREMREPEATRUNRUNHRUNMRUNZPLAYOPTIONPARSE", {CV_COMMANDS_4(CV_KEYWORD_ROW)});
+inline constexpr auto kCommandTable5 = MakeKeywords<Cmd>(
+    "SHIFTITLEUNTILWAITWINDOWARNSHELLSTOPWINHELP", {CV_COMMANDS_5(CV_KEYWORD_ROW)});
+#undef CV_KEYWORD_ROW
 
 // X(position, Id, "NAME"), one list per function group.
 #define CV_FUNCTIONS_1(X) \
@@ -185,19 +199,6 @@ inline constexpr int kCommandCount = static_cast<int>(Cmd::kCount);
   X(59, WinClass, "WINCLASS")   \
   X(67, WinAtPoint, "WINATPOINT")
 
-inline constexpr std::string_view kFunctionTable1 = "ASCHRASKCLICKCOUNTCRCURDIRALTCTRLBOTH";
-inline constexpr std::string_view kFunctionTable2 = "DIVDDEITEMDIFFDLGTEXTDATETIMEDIRDLG";
-inline constexpr std::string_view kFunctionTable3 =
-    "EQUALFILENVEVENTEXTGREATERFADDFSUBFMULFDIVFLNFEXPFORMATFILEDLGESCERRORFSQTFSINFCOSFATN";
-inline constexpr std::string_view kFunctionTable4 =
-    "INIREADINPUTITEMATCHLENMCINDEXKEYHEXMOUSEPOSMSGBOXLOWER";
-inline constexpr std::string_view kFunctionTable5 = "OKNAMENEXTNOTNULLNUMERIC";
-inline constexpr std::string_view kFunctionTable6 = "PREDPOSPRODQUERYREGREADRETCODEPATH";
-inline constexpr std::string_view kFunctionTable7 =
-    "SUMSUCCSUBSTRDELSTRINSYSINFOSHIFTABTRIMSENDMSGSTRBUFSHORTNAME";
-inline constexpr std::string_view kFunctionTable8 =
-    "ZEROUPPERWINEXISTSWINDIRWINPOSVOLINFOWINACTIVERINFOWINTEXTWINCLASSWINATPOINT";
-
 #define CV_ALL_FUNCTIONS(X) \
   CV_FUNCTIONS_1(X)         \
   CV_FUNCTIONS_2(X)         \
@@ -212,6 +213,29 @@ enum class Fn : uint8_t {
   None = 255,
 };
 inline constexpr int kFunctionCount = static_cast<int>(Fn::kCount);
+
+// The eight function name tables, chosen by the name's first character.
+#define CV_KEYWORD_ROW(pos, id, name) {pos, Fn::id, name},
+inline constexpr auto kFunctionTable1 =
+    MakeKeywords<Fn>("ASCHRASKCLICKCOUNTCRCURDIRALTCTRLBOTH", {CV_FUNCTIONS_1(CV_KEYWORD_ROW)});
+inline constexpr auto kFunctionTable2 =
+    MakeKeywords<Fn>("DIVDDEITEMDIFFDLGTEXTDATETIMEDIRDLG", {CV_FUNCTIONS_2(CV_KEYWORD_ROW)});
+inline constexpr auto kFunctionTable3 = MakeKeywords<Fn>(
+    "EQUALFILENVEVENTEXTGREATERFADDFSUBFMULFDIVFLNFEXPFORMATFILEDLGESCERRORFSQTFSINFCOSFATN",
+    {CV_FUNCTIONS_3(CV_KEYWORD_ROW)});
+inline constexpr auto kFunctionTable4 = MakeKeywords<Fn>(
+    "INIREADINPUTITEMATCHLENMCINDEXKEYHEXMOUSEPOSMSGBOXLOWER", {CV_FUNCTIONS_4(CV_KEYWORD_ROW)});
+inline constexpr auto kFunctionTable5 =
+    MakeKeywords<Fn>("OKNAMENEXTNOTNULLNUMERIC", {CV_FUNCTIONS_5(CV_KEYWORD_ROW)});
+inline constexpr auto kFunctionTable6 =
+    MakeKeywords<Fn>("PREDPOSPRODQUERYREGREADRETCODEPATH", {CV_FUNCTIONS_6(CV_KEYWORD_ROW)});
+inline constexpr auto kFunctionTable7 =
+    MakeKeywords<Fn>("SUMSUCCSUBSTRDELSTRINSYSINFOSHIFTABTRIMSENDMSGSTRBUFSHORTNAME",
+                     {CV_FUNCTIONS_7(CV_KEYWORD_ROW)});
+inline constexpr auto kFunctionTable8 =
+    MakeKeywords<Fn>("ZEROUPPERWINEXISTSWINDIRWINPOSVOLINFOWINACTIVERINFOWINTEXTWINCLASSWINATPOINT",
+                     {CV_FUNCTIONS_8(CV_KEYWORD_ROW)});
+#undef CV_KEYWORD_ROW
 
 // The table chosen by a command word's first character (1..5), and the command at a
 // position of that table (Cmd::None for a position that starts no command).

@@ -1,4 +1,4 @@
-// BEEP, PLAY, WINHELP, EXITWIN and LINK's operation check.
+// BEEP, PLAY, WINHELP and EXITWIN, and the installer of every desktop handler.
 #include "win/DesktopCommands.h"
 
 // clang-format off
@@ -57,27 +57,19 @@ void EnableShutdownPrivilege() {
 
 // EXITWIN [SHUTDOWN|POWEROFF|REBOOT]: the request's result is not looked at.
 void ExitWinCommand(Interp& in) {
-  std::string word = UpperAscii(NextParamView(in));
-  std::optional<uint32_t> flags = ExitWindowsFlags(word);
+  std::optional<uint32_t> flags = ExitWindowsFlags(NextParamView(in));
   if (!flags) return;
   EnableShutdownPrivilege();
   ExitWindowsEx(*flags, 0);
 }
 
-// LINK operation, ...: only CREATE is an operation; anything else is error 14.
-void LinkCommand(Interp& in) {
-  if (ReadLinkOperation(in)) Unavailable(in, "LINK CREATE");
-}
-
 }  // namespace
 
 void InstallDesktopCommands(Interp& in) {
-  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
-  set(Cmd::Beep, BeepCommand);
-  set(Cmd::Play, PlayCommand);
-  set(Cmd::WinHelp, WinHelpCommand);
-  set(Cmd::ExitWin, ExitWinCommand);
-  set(Cmd::Link, LinkCommand);
+  InstallCommand(in, Cmd::Beep, BeepCommand);
+  InstallCommand(in, Cmd::Play, PlayCommand);
+  InstallCommand(in, Cmd::WinHelp, WinHelpCommand);
+  InstallCommand(in, Cmd::ExitWin, ExitWinCommand);
   // REGISTRY and INIFILE, with their functions @REGREAD and @INIREAD.
   InstallRegistryIniCommands(in);
   InstallRegistryIniFunctions(in);

@@ -1,6 +1,6 @@
 // Commands that act on the Windows desktop and need no window of the runtime: BEEP,
-// PLAY, WINHELP, EXITWIN, the operation check of LINK, REGISTRY and INIFILE (with the
-// functions @REGREAD and @INIREAD).
+// PLAY, WINHELP, EXITWIN, REGISTRY and INIFILE (with the functions @REGREAD and
+// @INIREAD), file listing and the desktop LIST operations.
 #pragma once
 
 #include "interp/Interp.h"

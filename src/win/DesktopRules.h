@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "interp/Keywords.h"
+
 namespace cv::win {
 
 // The help engine macro of WINHELP: JK("file","topic") jumps to a topic by keyword;
@@ -28,22 +30,27 @@ inline constexpr uint32_t kExitShutdown = 1;
 inline constexpr uint32_t kExitReboot = 2;
 inline constexpr uint32_t kExitPowerOff = 9;  // shut down and power off
 
-inline constexpr std::string_view kExitWinWords = "SHUTDOWNPOWEROFFREBOOT";
+enum class ExitWinWord : uint8_t { None, Shutdown, PowerOff, Reboot };
+inline constexpr auto kExitWinWords =
+    MakeKeywords<ExitWinWord>("SHUTDOWNPOWEROFFREBOOT", {
+                                                            {1, ExitWinWord::Shutdown, "SHUTDOWN"},
+                                                            {9, ExitWinWord::PowerOff, "POWEROFF"},
+                                                            {17, ExitWinWord::Reboot, "REBOOT"},
+                                                        });
 
-// EXITWIN's word (already upper-cased) to the shut-down flags: the position of its first
-// occurrence in "SHUTDOWNPOWEROFFREBOOT" picks them; an empty word or one that does not
-// occur at all shuts down.  A word that only occurs elsewhere in the text ("DOWN",
-// "OFF", ...) names no request: nothing happens.
-inline std::optional<uint32_t> ExitWindowsFlags(std::string_view upperWord) {
-  size_t at = upperWord.empty() ? std::string_view::npos : kExitWinWords.find(upperWord);
-  const size_t position = at == std::string_view::npos ? 0 : at + 1;
-  switch (position) {
-    case 0:
-    case 1:
+// EXITWIN's word to the shut-down flags: the position of its first occurrence in
+// "SHUTDOWNPOWEROFFREBOOT" picks them; an empty word or one that does not occur at all
+// shuts down.  A word that only occurs elsewhere in the text ("DOWN", "OFF", ...) names
+// no request: nothing happens.
+inline std::optional<uint32_t> ExitWindowsFlags(std::string_view word) {
+  const int32_t position = KeywordPosition(word, kExitWinWords.Text());
+  if (position == 0) return kExitShutdown;
+  switch (kExitWinWords.At(position)) {
+    case ExitWinWord::Shutdown:
       return kExitShutdown;
-    case 9:
+    case ExitWinWord::PowerOff:
       return kExitPowerOff;
-    case 17:
+    case ExitWinWord::Reboot:
       return kExitReboot;
     default:
       return std::nullopt;

@@ -135,8 +135,8 @@ void FileFunction(Interp& in, std::string& result) {
 }
 
 void InstallFileListing(Interp& in) {
-  in.listOperations[static_cast<size_t>(ListOp::FileList)] = FileListOperation;
-  in.functions[static_cast<size_t>(Fn::File)] = FileFunction;
+  InstallListOperation(in, ListOp::FileList, FileListOperation);
+  InstallFunction(in, Fn::File, FileFunction);
 }
 
 }  // namespace cv::win

@@ -12,9 +12,9 @@
 namespace cv::win {
 namespace {
 
-constexpr std::string_view kIniOperations = "OPENWRITE";
-constexpr int32_t kOpen = 1;
-constexpr int32_t kWrite = 5;
+enum class IniWord : uint8_t { None, Open, Write };
+constexpr auto kIniWords =
+    MakeKeywords<IniWord>("OPENWRITE", {{1, IniWord::Open, "OPEN"}, {5, IniWord::Write, "WRITE"}});
 
 // What the system's INI reading gives: at most 255 characters.
 constexpr size_t kIniValueBuffer = 256;
@@ -26,12 +26,39 @@ void OpenIniFile(Interp& in) {
   in.iniPrefixActive = false;
 }
 
+// The longest value the system's INI writer stores whole: the value and its end mark
+// must fit a counted wide string of at most 65,535 bytes; a longer one is stored cut.
+constexpr size_t kIniValueMax = 32766;
+
+// True when writing the entry would change the file's structure rather than set one
+// value: a line break or a NUL anywhere (new lines, or a name cut short), "=" in the
+// key (another key's entry), a key that starts with "[" or ";" after blanks (a section
+// or a comment line), "]" in the section (its header ends early), or a value the writer
+// would cut.
+bool ChangesIniStructure(std::string_view section, std::string_view key, std::string_view value) {
+  constexpr std::string_view kBreaks("\r\n\0", 3);
+  for (std::string_view part : {section, key, value})
+    if (part.find_first_of(kBreaks) != std::string_view::npos) return true;
+  if (section.find(']') != std::string_view::npos) return true;
+  if (key.find('=') != std::string_view::npos) return true;
+  size_t first = key.find_first_not_of(" \t\v\f");
+  if (first != std::string_view::npos && (key[first] == '[' || key[first] == ';')) return true;
+  return value.size() > kIniValueMax;
+}
+
+// WRITE, section, key, value: OkFlag tells whether the entry was written; an entry that
+// would change the file's structure is not written.
 void WriteIniEntry(Interp& in) {
   std::string section = IniSection(in, NextParamOrDefault(in, "Default"));
   std::string key = NextParamRequired(in);
   std::string value = NextParam(in);
   if (in.errorCode != 0) return;
-  WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), in.iniFileName.c_str());
+  if (ChangesIniStructure(section, key, value)) {
+    in.okFlag = false;
+    return;
+  }
+  in.okFlag = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(),
+                                         in.iniFileName.c_str()) != 0;
 }
 
 }  // namespace
@@ -47,11 +74,11 @@ std::string IniSection(const Interp& in, std::string_view section) {
 void IniFileCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
   if (in.errorCode != 0) return;
-  switch (KeywordIndex(in, operation, kIniOperations)) {
-    case kOpen:
+  switch (LookupKeyword(in, operation, kIniWords)) {
+    case IniWord::Open:
       OpenIniFile(in);
       break;
-    case kWrite:
+    case IniWord::Write:
       WriteIniEntry(in);
       break;
     default:
@@ -76,13 +103,13 @@ void IniReadFunction(Interp& in, std::string& result) {
 }
 
 void InstallRegistryIniCommands(Interp& in) {
-  in.commands[static_cast<size_t>(Cmd::Registry)] = RegistryCommand;
-  in.commands[static_cast<size_t>(Cmd::IniFile)] = IniFileCommand;
+  InstallCommand(in, Cmd::Registry, RegistryCommand);
+  InstallCommand(in, Cmd::IniFile, IniFileCommand);
 }
 
 void InstallRegistryIniFunctions(Interp& in) {
-  in.functions[static_cast<size_t>(Fn::RegRead)] = RegReadFunction;
-  in.functions[static_cast<size_t>(Fn::IniRead)] = IniReadFunction;
+  InstallFunction(in, Fn::RegRead, RegReadFunction);
+  InstallFunction(in, Fn::IniRead, IniReadFunction);
 }
 
 }  // namespace cv::win

@@ -204,14 +204,11 @@ void WinListOperation(Interp& in, ListTarget& list) {
 }  // namespace
 
 void InstallListOperations(Interp& in) {
-  auto set = [&](ListOp op, ListOperationHandler h) {
-    in.listOperations[static_cast<size_t>(op)] = h;
-  };
-  set(ListOp::RegKeys, RegKeysOperation);
-  set(ListOp::RegVals, RegValsOperation);
-  set(ListOp::Copy, CopyOperation);
-  set(ListOp::Paste, PasteOperation);
-  set(ListOp::WinList, WinListOperation);
+  InstallListOperation(in, ListOp::RegKeys, RegKeysOperation);
+  InstallListOperation(in, ListOp::RegVals, RegValsOperation);
+  InstallListOperation(in, ListOp::Copy, CopyOperation);
+  InstallListOperation(in, ListOp::Paste, PasteOperation);
+  InstallListOperation(in, ListOp::WinList, WinListOperation);
 }
 
 }  // namespace cv::win

@@ -10,16 +10,19 @@
 namespace cv::win {
 namespace {
 
-constexpr std::string_view kRootNames = "ROOTCURUSERSLOCALSTATS";
-constexpr int32_t kRootClasses = 1;
-constexpr int32_t kRootCurrentUser = 5;
-constexpr int32_t kRootUsers = 8;
-constexpr int32_t kRootLocalMachine = 13;
-constexpr int32_t kRootDynData = 18;
+enum class RootWord : uint8_t { None, Root, CurUser, Users, Local, Stats };
+constexpr auto kRootWords =
+    MakeKeywords<RootWord>("ROOTCURUSERSLOCALSTATS", {
+                                                         {1, RootWord::Root, "ROOT"},
+                                                         {5, RootWord::CurUser, "CURUSER"},
+                                                         {8, RootWord::Users, "USERS"},
+                                                         {13, RootWord::Local, "LOCAL"},
+                                                         {18, RootWord::Stats, "STATS"},
+                                                     });
 
-constexpr std::string_view kRegistryOperations = "WRITEDELETE";
-constexpr int32_t kWrite = 1;
-constexpr int32_t kDelete = 6;
+enum class RegistryWord : uint8_t { None, Write, Delete };
+constexpr auto kRegistryWords = MakeKeywords<RegistryWord>(
+    "WRITEDELETE", {{1, RegistryWord::Write, "WRITE"}, {6, RegistryWord::Delete, "DELETE"}});
 
 // The root name DEFAULT: the current user with the default key in front of the path.
 bool ApplyDefaultRoot(std::string& rootName, std::string& keyPath) {
@@ -90,19 +93,16 @@ void WriteValue(Interp& in, HKEY root, const std::string& keyPath) {
 }  // namespace
 
 HKEY RegistryRoot(std::string_view name) {
-  if (name.empty()) return nullptr;
-  size_t found = kRootNames.find(UpperAscii(name));
-  if (found == std::string_view::npos) return nullptr;
-  switch (static_cast<int32_t>(found) + 1) {
-    case kRootClasses:
+  switch (kRootWords.Find(name)) {
+    case RootWord::Root:
       return HKEY_CLASSES_ROOT;
-    case kRootCurrentUser:
+    case RootWord::CurUser:
       return HKEY_CURRENT_USER;
-    case kRootUsers:
+    case RootWord::Users:
       return HKEY_USERS;
-    case kRootLocalMachine:
+    case RootWord::Local:
       return HKEY_LOCAL_MACHINE;
-    case kRootDynData:
+    case RootWord::Stats:
       return HKEY_DYN_DATA;
     default:
       return nullptr;
@@ -120,11 +120,11 @@ void RegistryCommand(Interp& in) {
     SetError(in, RunError::UnknownOperation);
     return;
   }
-  switch (KeywordIndex(in, operation, kRegistryOperations)) {
-    case kWrite:
+  switch (LookupKeyword(in, operation, kRegistryWords)) {
+    case RegistryWord::Write:
       WriteValue(in, root, keyPath);
       break;
-    case kDelete:
+    case RegistryWord::Delete:
       in.okFlag = RegDeleteKeyA(root, keyPath.c_str()) == ERROR_SUCCESS;
       break;
     default:

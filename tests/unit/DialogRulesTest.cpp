@@ -110,65 +110,94 @@ TEST(DialogRules, FieldReaderCutsWhatIsLeftAfterARemoval) {
   EXPECT_FALSE(f.More());
 }
 
-TEST(DialogRules, TablePositionFindsTheFirstOccurrence) {
-  struct Case {
-    std::string_view table;
-    const char* word;
-    int32_t want;
-  };
-  const Case cases[] = {
-      {kElementTypes, "STYLE", kStyleType},
-      {kElementTypes, "S", kStyleType},
-      {kElementTypes, "BUT", kButtonType},
-      {kElementTypes, "BUTTON", kButtonType},
-      {kElementTypes, "EDIT", kEditType},
-      {kElementTypes, "TEXT", kTextType},
-      {kElementTypes, "DLGTYPE", kDlgType},
-      {kElementTypes, "C", kCheckType},
-      {kElementTypes, "PROGRESS", kProgressType},
-      {kElementTypes, "STA", kStatusType},
-      {kElementTypes, "STATUS", kStatusType},
-      {kElementTypes, "LIST", kListType},
-      {kElementTypes, "BITMAP", kBitmapType},
-      {kElementTypes, "PO", kPopupType},
-      {kElementTypes, "POPUP", kPopupType},
-      {kElementTypes, "RADIO", kRadioType},
-      {kElementTypes, "CO", kComboType},
-      {kElementTypes, "TASKICON", kTaskIconType},
-      // Only inside another word: found, but at no type's position.
-      {kElementTypes, "UTTON", 7},
-      {kElementTypes, "EXT", 16},
-      {kElementTypes, "TA", 39},
-      {kElementTypes, "P", 24},
-      {kElementTypes, "SLIDER", 0},
-      {kElementTypes, "", 0},
-      {kElementTypes, "button", 0},  // the tables hold upper case; callers upper-case
-      {kDlgTypeOptions, "DRAGDROP", kDragDrop},
-      {kDlgTypeOptions, "NOSYS", kNoSys},
-      {kDlgTypeOptions, "NOM", kNoMin},
-      {kDlgTypeOptions, "ONTOP", kOnTop},
-      {kDlgTypeOptions, "SAVE", kSavePos},
-      {kDlgTypeOptions, "SMALLCAP", kSmallCap},
-      {kDlgTypeOptions, "MIN", 18},
-      {kDlgTypeOptions, "S", 12},
-      {kDlgTypeOptions, "ON", 22},
-      {kBitmapOptions, "CLICK", kImageClick},
-      {kBitmapOptions, "C", kImageClick},
-      {kBitmapOptions, "HAND", kImageHand},
-      {kBitmapOptions, "CR", kImageCross},
-      {kBitmapOptions, "ST", kImageStretch},
-      {kBitmapOptions, "AND", 8},
-      {kBitmapOptions, "LICK", 2},
-      {kFolderRoots, "DESK", kDesktop},
-      {kFolderRoots, "NETWORK", kNetwork},
-      {kFolderRoots, "START", kStartMenu},
-      {kFolderRoots, "D", kDrives},
-      {kFolderRoots, "MENU", 19},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.table) + " / " + c.word);
-    EXPECT_EQ(TablePosition(c.table, c.word), c.want);
+// Each case: the word's first position in the table's text and the word it selects.
+template <class Id>
+struct WordCase {
+  const char* word;
+  int32_t position;
+  Id want;
+};
+
+template <class Id, size_t Length>
+void CheckWords(const cv::KeywordTable<Id, Length>& table, std::vector<WordCase<Id>> cases) {
+  for (const WordCase<Id>& c : cases) {
+    SCOPED_TRACE(std::string(table.Text()) + " / " + c.word);
+    EXPECT_EQ(cv::KeywordPosition(c.word, table.Text()), c.position);
+    EXPECT_EQ(table.Find(c.word), c.want);
   }
+}
+
+TEST(DialogRules, WordsSelectedByTheirFirstOccurrence) {
+  using T = ElementType;
+  CheckWords<T>(kElementTypes, {
+                                   {"STYLE", 1, T::Style},
+                                   {"S", 1, T::Style},
+                                   {"BUT", 6, T::Button},
+                                   {"BUTTON", 6, T::Button},
+                                   {"button", 6, T::Button},  // the word is upper-cased
+                                   {"EDIT", 12, T::Edit},
+                                   {"TEXT", 15, T::Text},
+                                   {"DLGTYPE", 19, T::DlgType},
+                                   {"C", 26, T::Check},
+                                   {"PROGRESS", 31, T::Progress},
+                                   {"STA", 38, T::Status},
+                                   {"STATUS", 38, T::Status},
+                                   {"LIST", 44, T::List},
+                                   {"BITMAP", 48, T::Bitmap},
+                                   {"PO", 53, T::Popup},
+                                   {"POPUP", 53, T::Popup},
+                                   {"RADIO", 58, T::Radio},
+                                   {"CO", 63, T::Combo},
+                                   {"TASKICON", 68, T::TaskIcon},
+                                   // Only inside another word: found, but at no type's
+                                   // position.
+                                   {"UTTON", 7, T::None},
+                                   {"EXT", 16, T::None},
+                                   {"TA", 39, T::None},
+                                   {"P", 24, T::None},
+                                   {"SLIDER", 0, T::None},
+                                   {"", 0, T::None},
+                               });
+  using D = DlgTypeOption;
+  CheckWords<D>(kDlgTypeOptions, {
+                                     {"DRAGDROP", 1, D::DragDrop},
+                                     {"NOSYS", 10, D::NoSys},
+                                     {"NOM", 16, D::NoMin},
+                                     {"ONTOP", 22, D::OnTop},
+                                     {"SAVE", 28, D::SavePos},
+                                     {"SMALLCAP", 36, D::SmallCap},
+                                     {"MIN", 18, D::None},
+                                     {"S", 12, D::None},
+                                     {"ON", 22, D::OnTop},
+                                     {"", 0, D::None},
+                                 });
+  using B = BitmapOption;
+  CheckWords<B>(kBitmapOptions, {
+                                    {"CLICK", 1, B::Click},
+                                    {"C", 1, B::Click},
+                                    {"HAND", 7, B::Hand},
+                                    {"CR", 12, B::Cross},
+                                    {"ST", 18, B::Stretch},
+                                    {"AND", 8, B::None},
+                                    {"LICK", 2, B::None},
+                                });
+  using F = FolderRoot;
+  CheckWords<F>(kFolderRoots, {
+                                  {"DESK", 7, F::Desktop},
+                                  {"NETWORK", 23, F::Network},
+                                  {"START", 14, F::StartMenu},
+                                  {"D", 1, F::Drives},
+                                  {"MENU", 19, F::None},
+                              });
+  using W = DialogWord;
+  CheckWords<W>(kDialogWords, {
+                                  {"CRE", 58, W::Create},
+                                  {"clearsel", 19, W::ClearSel},
+                                  {"CLEAR", 14, W::Clear},
+                                  {"ITLE", 2, W::None},
+                                  {"ABLE", 43, W::None},
+                                  {"POPUP", 64, W::Popup},
+                              });
 }
 
 TEST(DialogRules, ColourEntryByTheFirstFourCharacters) {

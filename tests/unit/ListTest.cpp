@@ -445,9 +445,8 @@ TEST(ListCommand, DesktopOperationsNeedAnInstalledHandler) {
     }
     {
       Script s({"LIST 1,CREATE", c.line, "INFO @COUNT(1)"});
-      s.in.listOperations[static_cast<size_t>(c.op)] = [](cv::Interp& in, cv::ListTarget& list) {
-        list.Add(cv::NextParam(in));
-      };
+      ASSERT_TRUE(cv::InstallListOperation(
+          s.in, c.op, [](cv::Interp& in, cv::ListTarget& list) { list.Add(cv::NextParam(in)); }));
       s.Run();
       EXPECT_TRUE(s.in.unavailable.empty());
       ASSERT_EQ(s.host.boxes.size(), 1u);
@@ -500,6 +499,41 @@ TEST(ListFiles, LoadFileReplacesTheItemsAndSaveFileWritesCrLf) {
     std::remove(in.c_str());
     std::remove(out.c_str());
   }
+}
+
+// Loading many lines into a sorted list keeps, of texts that differ only in letter case,
+// the one that comes first in the file, as adding the lines one by one does.  More
+// than 16 lines: a sort that is not stable keeps either one there.
+TEST(ListFiles, SortedLoadKeepsTheFirstOfEqualTexts) {
+  constexpr int kWords = 24;
+  auto variant = [](int word, bool upper) {
+    std::string text = "item";
+    text += static_cast<char>('a' + word);
+    return upper ? cv::UpperAscii(text) : text;
+  };
+  // Every third word comes first in upper case; the two passes run in different orders.
+  std::string content;
+  for (int k = 0; k < kWords; ++k) {
+    int word = k * 7 % kWords;
+    content += variant(word, word % 3 == 0) + "\r\n";
+  }
+  for (int k = 0; k < kWords; ++k) {
+    int word = k * 5 % kWords;
+    content += variant(word, word % 3 != 0) + "\r\n";
+  }
+  Items want;
+  for (int word = 0; word < kWords; ++word) want.push_back(variant(word, word % 3 == 0));
+
+  const std::string in = TempPath("sorted_many");
+  {
+    std::ofstream f(in, std::ios::binary);
+    f << content;
+  }
+  auto s = WithList({}, true, 0, {"LIST 1,LOADFILE," + in});
+  s->Run();
+  EXPECT_EQ(s->in.errorCode, 0);
+  EXPECT_EQ(SlotItems(s->in, 1), want);
+  std::remove(in.c_str());
 }
 
 TEST(ListFiles, FailuresReportThroughOkFlagAndChangeNothing) {

@@ -30,15 +30,9 @@ struct OptionCase {
   Change change;  // how the expected settings differ from the start values
 };
 
-std::string Trace(const std::vector<std::string>& lines) {
-  std::string t;
-  for (const auto& l : lines) t += "[" + l + "]";
-  return t;
-}
-
 void CheckOptions(const std::vector<OptionCase>& cases) {
   for (const auto& c : cases) {
-    SCOPED_TRACE(Trace(c.lines));
+    SCOPED_TRACE(TraceLines(c.lines));
     Script s(c.lines);
     s.in.decimalSeparator = '#';
     s.Run();

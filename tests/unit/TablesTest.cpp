@@ -293,9 +293,8 @@ const std::vector<FunctionRow>& AllFunctions() {
   return rows;
 }
 
-TEST(FunctionTables, All84FunctionsAtTheirPositions) {
-  ASSERT_EQ(AllFunctions().size(), 84u);
-  ASSERT_EQ(cv::kFunctionCount, 84);
+TEST(FunctionTables, EveryFunctionAtItsPosition) {
+  ASSERT_EQ(AllFunctions().size(), static_cast<size_t>(cv::kFunctionCount));
   for (const auto& r : AllFunctions()) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(cv::FunctionGroupFor(static_cast<unsigned char>(r.name[0])), r.group);
@@ -403,6 +402,74 @@ TEST(FunctionTables, NamesResolvedInsideALine) {
     if (*c.unavailable == '\0') {
       EXPECT_EQ(v, c.value);
     }
+  }
+}
+
+void OtherCommand(cv::Interp&) {}
+void OtherFunction(cv::Interp&, std::string&) {}
+void OtherListOperation(cv::Interp&, cv::ListTarget&) {}
+
+TEST(HandlerInstall, EveryRowTakesOneHandler) {
+  TestHost host;
+  cv::Interp in(host);
+  cv::InstallCoreHandlers(in);
+  // The core's families claim distinct rows.
+  EXPECT_EQ(in.refusedInstalls, 0);
+
+  // A row the core filled keeps its handler.
+  const cv::CommandHandler info = in.commands[static_cast<size_t>(Cmd::Info)];
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(cv::InstallCommand(in, Cmd::Info, OtherCommand));
+  EXPECT_EQ(in.commands[static_cast<size_t>(Cmd::Info)], info);
+  const cv::FunctionHandler len = in.functions[static_cast<size_t>(Fn::Len)];
+  ASSERT_NE(len, nullptr);
+  EXPECT_FALSE(cv::InstallFunction(in, Fn::Len, OtherFunction));
+  EXPECT_EQ(in.functions[static_cast<size_t>(Fn::Len)], len);
+
+  // An empty row takes a handler once.
+  EXPECT_TRUE(cv::InstallCommand(in, Cmd::Beep, OtherCommand));
+  EXPECT_FALSE(cv::InstallCommand(in, Cmd::Beep, OtherCommand));
+  EXPECT_TRUE(cv::InstallFunction(in, Fn::Mci, OtherFunction));
+  EXPECT_FALSE(cv::InstallFunction(in, Fn::Mci, OtherFunction));
+  EXPECT_TRUE(cv::InstallListOperation(in, cv::ListOp::Copy, OtherListOperation));
+  EXPECT_FALSE(cv::InstallListOperation(in, cv::ListOp::Copy, OtherListOperation));
+  EXPECT_EQ(in.refusedInstalls, 5);
+
+  // Installing the core again starts from empty rows.
+  cv::InstallCoreHandlers(in);
+  EXPECT_EQ(in.refusedInstalls, 0);
+  EXPECT_EQ(in.commands[static_cast<size_t>(Cmd::Beep)], nullptr);
+}
+
+enum class Word : uint8_t { None, Create, Change, Delete };
+constexpr auto kWords = cv::MakeKeywords<Word>(
+    "CREATECHANGEDELETE",
+    {{1, Word::Create, "CREATE"}, {7, Word::Change, "CHANGE"}, {13, Word::Delete, "DELETE"}});
+
+TEST(KeywordTables, OneLookupForEveryTable) {
+  struct Case {
+    const char* word;
+    Word want;
+    int32_t error;
+  };
+  const std::vector<Case> cases = {
+      {"CREATE", Word::Create, 0},
+      {"create", Word::Create, 0},
+      {"Ch", Word::Change, 0},
+      {"CREATECH", Word::Create, 0},
+      {"D", Word::Delete, 0},
+      {"ATE", Word::None, 0},
+      {"CHANGEDELETE", Word::Change, 0},
+      {"DELETES", Word::None, 0},
+      {"", Word::None, cv::Code(cv::RunError::MissingParameter)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    Script s;
+    EXPECT_EQ(cv::LookupKeyword(s.in, c.word, kWords), c.want);
+    EXPECT_EQ(s.in.errorCode, c.error);
+    // Without an interpreter the empty word is simply no keyword.
+    EXPECT_EQ(kWords.Find(c.word), c.want);
   }
 }
 

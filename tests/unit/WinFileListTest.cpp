@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TestHost.h"
-#include "win/DesktopCommands.h"
+#include "WinScript.h"
 #include "win/Handles.h"
 
 // clang-format off
@@ -172,10 +171,7 @@ class WinFileList : public ::testing::Test {
   std::string P(const std::string& name) const { return base + "\\" + name; }
 
   std::unique_ptr<cvtest::Script> Run(std::vector<std::string> lines) {
-    auto s = std::make_unique<cvtest::Script>(std::move(lines));
-    cv::win::InstallDesktopCommands(s->in);
-    s->Run();
-    return s;
+    return cvtest::RunDesktopScript(std::move(lines));
   }
 
   std::string base;
@@ -282,11 +278,8 @@ TEST_F(WinFileList, SizesAndPackedTimes) {
 }
 
 TEST_F(WinFileList, FieldSeparatorJoinsTheFields) {
-  auto s = std::make_unique<cvtest::Script>(
-      std::vector<std::string>{"LIST 1,CREATE", "LIST 1,FILELIST," + base + "\\a.txt,FZ"});
-  cv::win::InstallDesktopCommands(s->in);
-  s->in.fieldSeparator = ';';
-  s->Run();
+  auto s = cvtest::RunDesktopScript({"LIST 1,CREATE", "LIST 1,FILELIST," + base + "\\a.txt,FZ"},
+                                    [](cvtest::Script& script) { script.in.fieldSeparator = ';'; });
   EXPECT_EQ(ListItems(s->in, 1), Items({P("a.txt") + ";5"}));
 }
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "TestHost.h"
-#include "win/DesktopCommands.h"
+#include "WinScript.h"
 #include "win/Handles.h"
 #include "win/IniFiles.h"
 
@@ -45,11 +45,8 @@ class WinIni : public ::testing::Test {
 
   // The script's INI file is the test's own file, not the default one.
   std::unique_ptr<cvtest::Script> Run(std::vector<std::string> lines) {
-    auto s = std::make_unique<cvtest::Script>(std::move(lines));
-    cv::win::InstallDesktopCommands(s->in);
-    s->in.iniFileName = file;
-    s->Run();
-    return s;
+    return cvtest::RunDesktopScript(std::move(lines),
+                                    [&](cvtest::Script& s) { s.in.iniFileName = file; });
   }
 
   std::string dir;
@@ -173,6 +170,72 @@ TEST_F(WinIni, WriteThenReadBackInOneScript) {
   EXPECT_EQ(s->Var('B'), "Second");
   EXPECT_EQ(s->Var('C'), "dflt");
   EXPECT_EQ(ReadIni(other, "Box", "Text"), "Second");
+}
+
+// The whole file as bytes ("" when there is none).
+std::string FileBytes(const std::string& name) {
+  std::string bytes;
+  if (FILE* f = std::fopen(name.c_str(), "rb")) {
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+TEST_F(WinIni, WritesThatWouldChangeTheStructureWriteNothing) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string section;
+    std::string key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"Sec", "Key", "a\r\n[Evil]\r\nkey=value"},
+      {"Sec", "Key", "a\nb"},
+      {"Sec", "Key", "a\rb"},
+      {"Sec", "Key", "a\0b"s},
+      {"Sec", "Key=x", "value"},
+      {"Sec", "[Evil", "value"},
+      {"Sec", "  [Evil", "value"},
+      {"Sec", ";note", "value"},
+      {"Sec", "K\0ey"s, "value"},
+      {"Sec", "Key\r\n[Evil]", "value"},
+      {"Se]c", "Key", "value"},
+      {"Sec\r\nx=y", "Key", "value"},
+      {"Sec", "Key", std::string(32767, 'v')},
+      {"Sec", "Key", std::string(40000, 'v')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "[" << c.section << "] " << c.key << " = " << c.value.substr(0, 40));
+    WritePrivateProfileStringA("Sec", "Key", "old", file.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+    const std::string before = FileBytes(file);
+    ASSERT_FALSE(before.empty());
+    auto s =
+        Run({"INIFILE OPEN," + file, "INIFILE WRITE," + c.section + "," + c.key + "," + c.value});
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+    EXPECT_EQ(s->in.errorCode, 0);
+    EXPECT_FALSE(s->in.okFlag);
+    EXPECT_EQ(FileBytes(file), before);
+  }
+}
+
+TEST_F(WinIni, PlainWritesSetOkFlag) {
+  // The longest value that is written whole, after a refused write.
+  const std::string longest(32766, 'v');
+  auto s = Run({"INIFILE OPEN," + file, "INIFILE WRITE,Sec,Key=,x", "%A = @OK()",
+                "INIFILE WRITE,Sec,Long," + longest, "%B = @OK()", "INIFILE WRITE,Sec,Key=,x",
+                "INIFILE WRITE,Se[c,Key],a=b;c[d]", "%C = @OK()"});
+  EXPECT_EQ(s->in.errorCode, 0);
+  EXPECT_EQ(s->Var('A'), "");
+  EXPECT_EQ(s->Var('B'), "1");
+  EXPECT_EQ(s->Var('C'), "1");
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+  EXPECT_NE(FileBytes(file).find("Long=" + longest + "\r\n"), std::string::npos);
+  EXPECT_EQ(ReadIni(file, "Se[c", "Key]"), "a=b;c[d]");
 }
 
 }  // namespace

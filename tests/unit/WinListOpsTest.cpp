@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "TestHost.h"
-#include "win/DesktopCommands.h"
+#include "WinScript.h"
 #include "win/Handles.h"
 
 namespace {
@@ -29,11 +28,7 @@ std::string UniqueName() {
 
 std::unique_ptr<cvtest::Script> RunLines(std::vector<std::string> lines,
                                          void (*prepare)(cvtest::Script&) = nullptr) {
-  auto s = std::make_unique<cvtest::Script>(std::move(lines));
-  cv::win::InstallDesktopCommands(s->in);
-  if (prepare) prepare(*s);
-  s->Run();
-  return s;
+  return cvtest::RunDesktopScript(std::move(lines), prepare);
 }
 
 std::vector<std::string> Items(const cvtest::Script& s, int slot = 1) {

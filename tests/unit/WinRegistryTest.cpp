@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "TestHost.h"
-#include "win/DesktopCommands.h"
+#include "WinScript.h"
 #include "win/Handles.h"
 #include "win/Registry.h"
 
@@ -96,11 +95,8 @@ class WinRegistry : public ::testing::Test {
   }
 
   std::unique_ptr<cvtest::Script> Run(std::vector<std::string> lines, int32_t bufferSize = 256) {
-    auto s = std::make_unique<cvtest::Script>(std::move(lines));
-    cv::win::InstallDesktopCommands(s->in);
-    s->in.regBufferSize = bufferSize;
-    s->Run();
-    return s;
+    return cvtest::RunDesktopScript(std::move(lines),
+                                    [&](cvtest::Script& s) { s.in.regBufferSize = bufferSize; });
   }
 
   StoredValue Stored(const std::string& name, const std::string& sub = "") {

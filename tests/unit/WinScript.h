@@ -1,0 +1,27 @@
+// Scripts run through the core with the Windows layer's desktop handlers installed, for
+// the Win32 tests.  Windows only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestHost.h"
+#include "win/DesktopCommands.h"
+
+namespace cvtest {
+
+// Runs the lines with the desktop handlers installed; prepare, when given, sets the
+// script up first (an INI file, a buffer size, ...).
+inline std::unique_ptr<Script> RunDesktopScript(std::vector<std::string> lines,
+                                                const std::function<void(Script&)>& prepare = {}) {
+  auto s = std::make_unique<Script>(std::move(lines));
+  cv::win::InstallDesktopCommands(s->in);
+  if (prepare) prepare(*s);
+  s->Run();
+  return s;
+}
+
+}  // namespace cvtest
