@@ -2,13 +2,14 @@
 // clicks and keys, choosing in lists, the window's own buttons and menus, tray icons
 // and files dropped from the shell.  The commands that press keys or move the mouse
 // need the foreground window; the others only send messages to the program.
-#include <shlobj.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+// clang-format off
 #include "Drive.h"  // first: windows.h before the other Windows headers
+#include <shlobj.h>
+// clang-format on
 
 namespace drive {
 namespace {
