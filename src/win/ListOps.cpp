@@ -99,17 +99,14 @@ void CopyOperation(Interp&, ListTarget& list) {
   ClipboardScope clipboard;
   if (!clipboard.open()) return;
   EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  win::UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
   if (!memory) return;
-  void* p = GlobalLock(memory);
-  if (!p) {
-    GlobalFree(memory);
-    return;
-  }
+  void* p = GlobalLock(memory.get());
+  if (!p) return;
   std::memcpy(p, text.c_str(), text.size() + 1);
-  GlobalUnlock(memory);
+  GlobalUnlock(memory.get());
   // On success the clipboard owns the memory.
-  if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+  if (SetClipboardData(CF_TEXT, memory.get())) memory.release();
 }
 
 // PASTE: the items become the lines of the clipboard's text; without text OkFlag is
