@@ -89,6 +89,23 @@ class ScreenDc {
   HDC dc_;
 };
 
+// Locks movable global memory (clipboard data) for the life of a scope.
+class GlobalLockScope {
+ public:
+  explicit GlobalLockScope(HGLOBAL memory) noexcept : memory_(memory), data_(GlobalLock(memory)) {}
+  ~GlobalLockScope() {
+    if (data_) GlobalUnlock(memory_);
+  }
+  GlobalLockScope(const GlobalLockScope&) = delete;
+  GlobalLockScope& operator=(const GlobalLockScope&) = delete;
+  // The memory's first byte; nullptr when it could not be locked.
+  void* get() const noexcept { return data_; }
+
+ private:
+  HGLOBAL memory_;  // not owned
+  void* data_;
+};
+
 // Selects a GDI object into a DC and puts the previous one back at the end of the scope.
 class SelectObjectScope {
  public:

@@ -50,8 +50,8 @@ UniqueHwnd ProbeWindow(Probe* probe) {
   cv::win::WindowClass look;
   look.name = kProbeClass;
   EXPECT_TRUE(cv::win::RegisterWindowClass<Probe>(instance, look));
-  return UniqueHwnd(CreateWindowExA(0, kProbeClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                    instance, probe));
+  return UniqueHwnd(
+      CreateWindowExA(0, kProbeClass, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance, probe));
 }
 
 TEST(WinWindowProc, TheObjectGivenAtCreationGetsTheMessages) {
