@@ -67,6 +67,9 @@ void Application::SetIcons(UniqueIcon icon, UniqueIcon smallIcon) {
   icon_ = std::move(icon);
   smallIcon_ = std::move(smallIcon);
   if (!window_) return;
+  // The class was registered with the earlier icons, which are gone now.
+  SetClassLongPtrA(window_.get(), GCLP_HICON, reinterpret_cast<LONG_PTR>(icon_.get()));
+  SetClassLongPtrA(window_.get(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon_.get()));
   SendMessageA(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
   SendMessageA(window_.get(), WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(smallIcon_ ? smallIcon_.get() : icon_.get()));
