@@ -5,6 +5,7 @@
 
 #include "dialogs/DlgForm.h"
 #include "interp/Scanner.h"
+#include "win/ComInit.h"
 #include "win/Handles.h"
 
 // clang-format off: the system headers after <windows.h>
@@ -71,12 +72,6 @@ void FileDlg(Interp& in, std::string& r) {
   remembered = r;
 }
 
-// The shell's folder browser needs COM on this thread; the run uninitialises it at its
-// end, once.
-void EnsureCom(Interp& in) {
-  if (!in.comInitialized) in.comInitialized = SUCCEEDED(CoInitialize(nullptr));
-}
-
 // The top of the browser's tree for a root word; a word that names none of the roots
 // gives the drives.
 int FolderRootId(std::string_view word) {
@@ -98,7 +93,7 @@ void DirDlg(Interp& in, std::string& r) {
   if (!form) return;
   std::string caption = NextArgOrDefault(in, "Choose a directory");
   std::string root = NextArgOrDefault(in, "DRIVES");
-  EnsureCom(in);
+  win::EnsureRunCom(in);  // the folder browser needs COM on this thread
 
   LPITEMIDLIST rootList = nullptr;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, FolderRootId(root), &rootList)))

@@ -8,7 +8,7 @@
 #include "dialogs/SavedPosition.h"
 #include "win/Fonts.h"
 #include "win/Scale.h"
-#include "win/WindowGuard.h"
+#include "win/WindowProc.h"
 
 namespace cv::dialogs {
 namespace {
@@ -18,31 +18,6 @@ constexpr UINT kMenuBase = 1000;
 // The window's place before DIALOG CREATE moves it.
 constexpr int kBuiltInLeft = 27;
 constexpr int kBuiltInTop = 154;
-
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* form = reinterpret_cast<TDlgForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!form || !form->Window()) return DefWindowProcA(window, message, wParam, lParam);
-  return win::Guarded<LRESULT>(0, [&] { return form->HandleMessage(message, wParam, lParam); });
-}
-
-void RegisterFormClass(HINSTANCE instance, HICON icon, HICON smallIcon) {
-  WNDCLASSEXA wc{};
-  if (GetClassInfoExA(instance, kDialogClass, &wc)) return;
-  wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
-  wc.lpfnWndProc = FormProc;
-  wc.hInstance = instance;
-  wc.hIcon = icon;
-  wc.hIconSm = smallIcon;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kDialogClass;
-  RegisterClassExA(&wc);
-}
 
 HCURSOR SystemCursor(LPCSTR id) { return LoadCursorA(nullptr, id); }
 
@@ -68,7 +43,14 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  RegisterFormClass(app.Instance(), app.Icon(), app.SmallIcon());
+  win::WindowClass look;
+  look.name = kDialogClass;
+  look.cursor = win::ArrowCursor();
+  look.background = COLOR_BTNFACE;
+  look.style = CS_DBLCLKS;
+  look.icon = app.Icon();
+  look.smallIcon = app.SmallIcon();
+  win::RegisterWindowClass<TDlgForm>(app.Instance(), look);
   window_.reset(CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kDialogClass, "Corvane",
                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                                 kBuiltInLeft, kBuiltInTop, 0, 0, nullptr, nullptr, app.Instance(),
@@ -83,9 +65,8 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
 }
 
 TDlgForm::~TDlgForm() {
-  ReleaseDrop();
   elements_.clear();
-  if (window_) SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
+  win::DetachWindowObject(window_.get());
 }
 
 DialogElement* TDlgForm::Find(std::string_view name) const {
@@ -158,33 +139,23 @@ void TDlgForm::SetWaitCursor(bool wait) {
   SetCursor(SystemCursor(reinterpret_cast<LPCSTR>(wait ? IDC_WAIT : IDC_ARROW)));
 }
 
-HDROP TDlgForm::TakeDrop() {
-  HDROP drop = pendingDrop_;
-  pendingDrop_ = nullptr;
-  return drop;
-}
+win::UniqueDrop TDlgForm::TakeDrop() { return std::move(pendingDrop_); }
 
-void TDlgForm::ReleaseDrop() {
-  if (pendingDrop_) DragFinish(pendingDrop_);
-  pendingDrop_ = nullptr;
-}
-
-void TDlgForm::OnDropFiles(HDROP drop) {
+void TDlgForm::OnDropFiles(win::UniqueDrop drop) {
   // A drop that was not collected is released: only the last one can be.
-  ReleaseDrop();
-  pendingDrop_ = drop;
+  pendingDrop_ = std::move(drop);
   in_.pendingEvent = "DRAGDROP";
 }
 
 void TDlgForm::StopDrops() {
-  ReleaseDrop();
+  pendingDrop_.reset();
   if (Window()) DragAcceptFiles(Window(), FALSE);
   acceptDrops = false;
 }
 
 bool TDlgForm::PreTranslate(MSG& msg) {
   if (msg.message == WM_DROPFILES && acceptDrops && msg.hwnd == Window()) {
-    OnDropFiles(reinterpret_cast<HDROP>(msg.wParam));
+    OnDropFiles(win::UniqueDrop(reinterpret_cast<HDROP>(msg.wParam)));
     return true;
   }
   return shown_ && !closed_ && IsDialogMessageA(Window(), &msg);
@@ -205,8 +176,10 @@ void TDlgForm::OnCloseRequest() {
   ShowWindow(Window(), SW_HIDE);
 }
 
-LRESULT TDlgForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TDlgForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND w = Window();
+  // While CreateWindowEx has not returned yet the form is not ready for its messages.
+  if (!w) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_COMMAND: {
       auto control = reinterpret_cast<HWND>(lParam);
@@ -234,10 +207,13 @@ LRESULT TDlgForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       OnCloseRequest();
       return 0;
-    case WM_DROPFILES:
-      // Arrives here only while a modal loop other than ours runs.
-      if (acceptDrops) OnDropFiles(reinterpret_cast<HDROP>(wParam));
+    case WM_DROPFILES: {
+      // Arrives here while a modal loop other than ours runs, or after drops ended; a
+      // drop the form does not keep is finished at once.
+      win::UniqueDrop drop(reinterpret_cast<HDROP>(wParam));
+      if (acceptDrops) OnDropFiles(std::move(drop));
       return 0;
+    }
     case WM_CONTEXTMENU:
       if (popup_) {
         POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};

@@ -82,7 +82,7 @@ class TDlgForm {
   bool WaitCursor() const { return waitCursor_; }
 
   // The drop that has not been collected (LIST DROPFILES takes it and releases it).
-  HDROP TakeDrop();
+  win::UniqueDrop TakeDrop();
   // The file name @FILEDLG remembers while the window exists.
   std::string& FileDialogName() { return fileDialogName_; }
 
@@ -91,12 +91,11 @@ class TDlgForm {
   bool PreTranslate(MSG& msg);
 
   // The window procedure's body.
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   void OnCloseRequest();
-  void OnDropFiles(HDROP drop);
-  void ReleaseDrop();
+  void OnDropFiles(win::UniqueDrop drop);
   void StopDrops();
 
   Interp& in_;             // not owned
@@ -107,7 +106,7 @@ class TDlgForm {
   win::UniqueCursor handCursor_;
   win::UniqueMenu popup_;
   std::vector<std::string> popupItems_;
-  HDROP pendingDrop_ = nullptr;
+  win::UniqueDrop pendingDrop_;
   std::string fileDialogName_;
   StyleTable styles_;
   bool waitCursor_ = false;

@@ -8,21 +8,6 @@ namespace {
 constexpr UINT kLongPathMax = 511;
 constexpr DWORD kShortPathMax = 127;
 
-// A drop taken from the form, released when it goes out of scope.
-class TakenDrop {
- public:
-  explicit TakenDrop(HDROP drop) : drop_(drop) {}
-  ~TakenDrop() {
-    if (drop_) DragFinish(drop_);
-  }
-  TakenDrop(const TakenDrop&) = delete;
-  TakenDrop& operator=(const TakenDrop&) = delete;
-  HDROP get() const { return drop_; }
-
- private:
-  HDROP drop_;
-};
-
 void AddDroppedFiles(HDROP drop, bool shortNames, ListTarget& list) {
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
@@ -41,7 +26,7 @@ void AddDroppedFiles(HDROP drop, bool shortNames, ListTarget& list) {
 
 void DropFiles(Interp& in, ListTarget& list) {
   TDlgForm* form = ActiveForm(in);
-  TakenDrop drop(form ? form->TakeDrop() : nullptr);
+  win::UniqueDrop drop = form ? form->TakeDrop() : win::UniqueDrop();
   if (drop.get()) AddDroppedFiles(drop.get(), in.shortFileNames, list);
   list.SetPointer(0);
 }

@@ -10,7 +10,7 @@
 
 #include "dialogs/Elements.h"
 #include "dialogs/Picture.h"
-#include "win/WindowGuard.h"
+#include "win/WindowProc.h"
 
 namespace cv::dialogs {
 namespace {
@@ -25,7 +25,7 @@ class ImageElement final : public DialogElement {
       : DialogElement(form, ElementKind::Bitmap), autoSize_(autoSize) {}
   ~ImageElement() override {
     // The window outlives this part of the element: its last messages go by default.
-    if (Window()) SetWindowLongPtrA(Window(), GWLP_USERDATA, 0);
+    win::DetachWindowObject(Window());
   }
 
   bool Create(const Geometry& g, int id);
@@ -89,31 +89,12 @@ class ImageElement final : public DialogElement {
   Picture picture_;
 };
 
-LRESULT CALLBACK ImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* image = reinterpret_cast<ImageElement*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!image) return DefWindowProcA(window, message, wParam, lParam);
-  return win::Guarded<LRESULT>(
-      0, [&] { return image->HandleMessage(window, message, wParam, lParam); });
-}
-
-void RegisterImageClass(HINSTANCE instance) {
-  WNDCLASSEXA wc{};
-  if (GetClassInfoExA(instance, kImageClass, &wc)) return;
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = ImageProc;
-  wc.hInstance = instance;
-  wc.hCursor = SystemCursor(reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.lpszClassName = kImageClass;
-  RegisterClassExA(&wc);
-}
-
 bool ImageElement::Create(const Geometry& g, int id) {
   HINSTANCE instance = form().app().Instance();
-  RegisterImageClass(instance);
+  win::WindowClass look;
+  look.name = kImageClass;
+  look.cursor = win::ArrowCursor();
+  win::RegisterWindowClass<ImageElement>(instance, look);
   HWND window = CreateWindowExA(0, kImageClass, "", WS_CHILD | WS_VISIBLE, g.left, g.top, g.width,
                                 g.height, form().Window(),
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);

@@ -160,19 +160,17 @@ void Picture::Draw(HDC dc, const RECT& area, bool stretch) const {
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   if (bitmap_) {
-    HDC memory = CreateCompatibleDC(dc);
+    win::UniqueMemoryDc memory(CreateCompatibleDC(dc));
     if (memory) {
-      {
-        win::SelectObjectScope select(memory, bitmap_.get());
-        if (stretch) {
-          SetStretchBltMode(dc, COLORONCOLOR);
-          StretchBlt(dc, area.left, area.top, width, height, memory, 0, 0, size_.cx, size_.cy,
-                     SRCCOPY);
-        } else {
-          BitBlt(dc, area.left, area.top, width, height, memory, 0, 0, SRCCOPY);
-        }
+      // The bitmap goes back out of the memory DC before the DC is deleted.
+      win::SelectObjectScope select(memory.get(), bitmap_.get());
+      if (stretch) {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, area.left, area.top, width, height, memory.get(), 0, 0, size_.cx, size_.cy,
+                   SRCCOPY);
+      } else {
+        BitBlt(dc, area.left, area.top, width, height, memory.get(), 0, 0, SRCCOPY);
       }
-      DeleteDC(memory);
     }
   } else if (icon_) {
     DrawIconEx(dc, area.left, area.top, icon_.get(), width, height, 0, nullptr, DI_NORMAL);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dialogs/Elements.h"
-#include "win/WindowGuard.h"
+#include "win/WindowProc.h"
 
 namespace cv::dialogs {
 namespace {
@@ -27,15 +27,13 @@ constexpr int kFrameBottom = 4;
 class RadioElement final : public DialogElement {
  public:
   explicit RadioElement(TDlgForm& form) : DialogElement(form, ElementKind::Radio) {}
-  ~RadioElement() override {
-    if (Window()) SetWindowLongPtrA(Window(), GWLP_USERDATA, 0);
-  }
+  ~RadioElement() override { win::DetachWindowObject(Window()); }
 
   // Creates the frame and one button per item inside the container, then lays them out.
   void Fill(const std::string& caption, std::vector<std::string> items) {
     HINSTANCE instance = form().app().Instance();
     HFONT font = form().DefaultFont();
-    SetWindowLongPtrA(Window(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    win::AttachWindowObject(Window(), this);
     frame_ = CreateWindowExA(0, "BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0,
                              0, 0, 0, Window(), nullptr, instance, nullptr);
     SendMessageA(frame_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -101,8 +99,7 @@ class RadioElement final : public DialogElement {
   bool raisesClick = false;
 
   // The container's window procedure body.
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND w = Window();
+  LRESULT HandleMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_COMMAND: {
         int code = HIWORD(wParam);
@@ -176,22 +173,12 @@ class RadioElement final : public DialogElement {
   bool focusing_ = false;
 };
 
-LRESULT CALLBACK RadioGroupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* group = reinterpret_cast<RadioElement*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!group) return DefWindowProcA(window, message, wParam, lParam);
-  return win::Guarded<LRESULT>(0, [&] { return group->HandleMessage(message, wParam, lParam); });
-}
-
 void RegisterRadioGroupClass(HINSTANCE instance) {
-  WNDCLASSEXA wc{};
-  if (GetClassInfoExA(instance, kRadioGroupClass, &wc)) return;
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = RadioGroupProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kRadioGroupClass;
-  RegisterClassExA(&wc);
+  win::WindowClass look;
+  look.name = kRadioGroupClass;
+  look.cursor = win::ArrowCursor();
+  look.background = COLOR_BTNFACE;
+  win::RegisterWindowClass<RadioElement>(instance, look);
 }
 
 }  // namespace

@@ -4,40 +4,14 @@
 
 #include <stdexcept>
 
-#include "win/WindowGuard.h"
+#include "win/WindowProc.h"
 
 namespace cv::dialogs {
-namespace {
-
-LRESULT CALLBACK TaskIconProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* icon = reinterpret_cast<TTaskIcon*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == kTaskIconMessage && icon) {
-    return win::Guarded<LRESULT>(0, [&] {
-      icon->HandleNotification(wParam, lParam);
-      return LRESULT{0};
-    });
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void RegisterTaskIconClass(HINSTANCE instance) {
-  WNDCLASSEXA wc{};
-  if (GetClassInfoExA(instance, kTaskIconClass, &wc)) return;
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = TaskIconProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kTaskIconClass;
-  RegisterClassExA(&wc);
-}
-
-}  // namespace
 
 TTaskIcon::TTaskIcon(HWND owner, HINSTANCE instance) {
-  RegisterTaskIconClass(instance);
+  win::WindowClass look;
+  look.name = kTaskIconClass;
+  win::RegisterWindowClass<TTaskIcon>(instance, look);
   // A child with no size and without WS_VISIBLE: it only receives messages.
   window_.reset(CreateWindowExA(0, kTaskIconClass, "", owner ? WS_CHILD : 0, 0, 0, 0, 0,
                                 owner ? owner : HWND_MESSAGE, nullptr, instance, this));
@@ -49,7 +23,7 @@ TTaskIcon::~TTaskIcon() {
     NOTIFYICONDATAA record = Record();
     Shell_NotifyIconA(NIM_DELETE, &record);
   }
-  if (window_) SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
+  win::DetachWindowObject(window_.get());
 }
 
 void TTaskIcon::SetActive(bool active) {
@@ -84,6 +58,12 @@ void TTaskIcon::SetTaskIconID(UINT id) {
     return;
   }
   taskIconId_ = id;
+}
+
+LRESULT TTaskIcon::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kTaskIconMessage) return DefWindowProcA(window, message, wParam, lParam);
+  HandleNotification(wParam, lParam);
+  return 0;
 }
 
 void TTaskIcon::HandleNotification(WPARAM id, LPARAM mouseMessage) {

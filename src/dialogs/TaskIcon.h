@@ -69,7 +69,8 @@ class TTaskIcon {
   NotifyHandler OnDblClick;   // left button double-clicked
   MouseHandler OnRightClick;  // right button released, at the pointer's screen place
 
-  // The window procedure's body for kTaskIconMessage.
+  // The window procedure's body: kTaskIconMessage goes to HandleNotification.
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void HandleNotification(WPARAM id, LPARAM mouseMessage);
 
  private:

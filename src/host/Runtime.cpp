@@ -1,7 +1,6 @@
 // RunScript, StartScript and Terminate.
 #include "host/Runtime.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <string>
@@ -29,11 +28,10 @@ std::string ModuleFileName() {
 void TakeIconOf(win::Application& app, const std::string& path) {
   HICON large = nullptr;
   HICON small = nullptr;
-  if (ExtractIconExA(path.c_str(), 0, &large, &small, 1) == 0 || !large) {
-    if (small) DestroyIcon(small);
-    return;
-  }
-  app.SetIcons(win::UniqueIcon(large), win::UniqueIcon(small));
+  ExtractIconExA(path.c_str(), 0, &large, &small, 1);
+  win::UniqueIcon largeIcon(large);
+  win::UniqueIcon smallIcon(small);
+  if (largeIcon) app.SetIcons(std::move(largeIcon), std::move(smallIcon));
 }
 
 // Fills the script from the script executable.  Whatever goes wrong on the way, running out
@@ -104,11 +102,7 @@ void Terminate(Runtime& rt) {
   rt.terminated = true;
   Interp& in = rt.in;
   rt.host.CloseDialog(in);  // if there is one
-  FreeScriptResources(in);
-  if (in.comInitialized) {
-    CoUninitialize();
-    in.comInitialized = false;
-  }
+  FreeScriptResources(in);  // COM too
   in.scriptLines.clear();
   rt.app.Terminate();
 }

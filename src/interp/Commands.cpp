@@ -171,7 +171,7 @@ void InitInterpreter(Interp& in, const std::string& commandLine, int firstField)
   in.extensionLibraries.clear();
   in.extArgCount = 0;
   in.extBufferSize = 0;
-  in.comInitialized = false;
+  in.com.reset();
   std::string_view names = ";;%1;%2;%3;%4;%5;%6;%7;%8;%9";
   ParseFields(in, commandLine, names.substr(static_cast<size_t>(firstField - 1)), ' ');
   in.okFlag = true;
@@ -205,6 +205,7 @@ std::string ResolveFileName(Interp& in, const std::string& name) {
 }
 
 void FreeScriptResources(Interp& in) {
+  in.com.reset();
   for (size_t slot = 1; slot < in.listSlots.size(); ++slot) in.listSlots[slot].reset();
   in.extensionLibraries.clear();
   in.extArgCount = 0;

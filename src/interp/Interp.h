@@ -36,6 +36,13 @@ struct CommandCursor {
   char At(int32_t p) const { return p >= 1 && p <= Len() ? line[p - 1] : '\0'; }
 };
 
+// Something the run took from the system and gives back when it is destroyed (COM for
+// the GUI thread).  The desktop layer makes it; the core only holds it for the run.
+class RunResource {
+ public:
+  virtual ~RunResource() = default;
+};
+
 struct Interp;
 using CommandHandler = void (*)(Interp&);
 using FunctionHandler = void (*)(Interp&, std::string& result);
@@ -127,7 +134,10 @@ struct Interp {
   bool iniPrefixActive = true;
 
   int32_t retCode = 0;
-  bool comInitialized = false;
+  // COM for the GUI thread, held from the first operation that initialised it until
+  // FreeScriptResources (ComInitialized: it is held).
+  std::unique_ptr<RunResource> com;
+  bool ComInitialized() const { return com != nullptr; }
 
   // Extension libraries in load order, and the largest argument count and buffer size
   // any of them asked for.
@@ -190,7 +200,7 @@ void InitInterpreter(Interp& in, const std::string& commandLine, int firstField)
 // front of the name (when there is one).
 std::string ResolveFileName(Interp& in, const std::string& name);
 
-// Releases what the run acquired: extension libraries and the like.
+// Releases what the run acquired, in this order: COM, the lists, the extension libraries.
 void FreeScriptResources(Interp& in);
 
 // Runs the script from lineNumber until stopFlag.

@@ -2,6 +2,7 @@
 #include "win/Application.h"
 
 #include "win/WindowGuard.h"
+#include "win/WindowProc.h"
 
 namespace cv::win {
 namespace {
@@ -9,24 +10,6 @@ namespace {
 // How often the interpreter's main loop looks for messages at most: often enough that
 // the dialog answers at once to the eye, seldom enough to cost nothing per line.
 constexpr int64_t kPollMilliseconds = 5;
-
-LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CLOSE:
-      // The run ends only by its own course; a close request to the hidden window (from
-      // the task bar, say) is not a way out.
-      return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
-
-LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded<LRESULT>(
-      0, [&] { return HandleApplicationMessage(window, message, wParam, lParam); });
-}
 
 UniqueIcon LoadProgramIcon(HINSTANCE instance, int resource, int metricX, int metricY) {
   if (resource == 0) return UniqueIcon();
@@ -44,22 +27,34 @@ Application::Application(HINSTANCE instance, int iconResource) : instance_(insta
   icon_ = LoadProgramIcon(instance, iconResource, SM_CXICON, SM_CYICON);
   smallIcon_ = LoadProgramIcon(instance, iconResource, SM_CXSMICON, SM_CYSMICON);
 
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = ApplicationProc;
-  wc.hInstance = instance;
-  wc.hIcon = icon_.get();
-  wc.hIconSm = smallIcon_.get();
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.lpszClassName = kApplicationClass;
-  RegisterClassExA(&wc);
+  WindowClass look;
+  look.name = kApplicationClass;
+  look.cursor = ArrowCursor();
+  look.icon = icon_.get();
+  look.smallIcon = smallIcon_.get();
+  RegisterWindowClass<Application>(instance, look);
 
   // A captioned pop-up of no size in the middle of the screen, never shown.
   window_.reset(
       CreateWindowExA(0, kApplicationClass, title_.c_str(),
                       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                       GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                      nullptr, nullptr, instance, nullptr));
+                      nullptr, nullptr, instance, this));
+}
+
+Application::~Application() { DetachWindowObject(window_.get()); }
+
+LRESULT Application::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      // The run ends only by its own course; a close request to the hidden window (from
+      // the task bar, say) is not a way out.
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
 }
 
 void Application::SetTitle(const std::string& title) {
@@ -72,6 +67,9 @@ void Application::SetIcons(UniqueIcon icon, UniqueIcon smallIcon) {
   icon_ = std::move(icon);
   smallIcon_ = std::move(smallIcon);
   if (!window_) return;
+  // The class was registered with the earlier icons, which are gone now.
+  SetClassLongPtrA(window_.get(), GCLP_HICON, reinterpret_cast<LONG_PTR>(icon_.get()));
+  SetClassLongPtrA(window_.get(), GCLP_HICONSM, reinterpret_cast<LONG_PTR>(smallIcon_.get()));
   SendMessageA(window_.get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
   SendMessageA(window_.get(), WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(smallIcon_ ? smallIcon_.get() : icon_.get()));

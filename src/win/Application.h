@@ -21,6 +21,7 @@ class Application {
  public:
   // iconResource: the program's icon in the module's resources (0 for none).
   Application(HINSTANCE instance, int iconResource);
+  ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -59,6 +60,9 @@ class Application {
   void RunUntilQuit();
   // Asks the message loop to end.
   void Terminate();
+
+  // The window procedure's body for the application's own window.
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
   void Dispatch(MSG& msg);

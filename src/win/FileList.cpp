@@ -9,6 +9,7 @@
 #include "functions/Evaluate.h"
 #include "interp/Scanner.h"
 #include "interp/Tables.h"
+#include "win/ComInit.h"
 #include "win/Handles.h"
 
 // clang-format off
@@ -44,11 +45,10 @@ struct ComRef {
   }
 };
 
-// COM for the GUI thread, once per run: only plain success counts as initialised.
+// COM for the GUI thread, held by the run: OkFlag tells whether a first try succeeded.
 void EnsureCom(Interp& in) {
-  if (in.comInitialized) return;
-  in.comInitialized = CoInitialize(nullptr) == S_OK;
-  in.okFlag = in.comInitialized;
+  if (in.ComInitialized()) return;
+  in.okFlag = EnsureRunCom(in);
 }
 
 // The shortcut's target in short form, "|" and its description; empty when the file

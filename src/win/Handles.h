@@ -7,7 +7,10 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // before the other Windows headers
+#include <shellapi.h>
+// clang-format on
 
 #include "win/UniqueHandle.h"
 
@@ -28,6 +31,9 @@ inline void DestroyCursorHandle(HCURSOR h) noexcept { DestroyCursor(h); }
 inline void DestroyMenuHandle(HMENU h) noexcept { DestroyMenu(h); }
 inline void CloseRegKey(HKEY h) noexcept { RegCloseKey(h); }
 inline void FreeModuleHandle(HMODULE h) noexcept { FreeLibrary(h); }
+inline void DeleteDcHandle(HDC h) noexcept { DeleteDC(h); }
+inline void FreeGlobalMemory(HGLOBAL h) noexcept { GlobalFree(h); }
+inline void FinishDrop(HDROP h) noexcept { DragFinish(h); }
 
 using UniqueHwnd = UniqueHandle<NullTraits<HWND, DestroyHwnd>>;
 using UniqueFont = UniqueHandle<NullTraits<HFONT, DeleteGdiObject>>;
@@ -38,6 +44,12 @@ using UniqueCursor = UniqueHandle<NullTraits<HCURSOR, DestroyCursorHandle>>;
 using UniqueMenu = UniqueHandle<NullTraits<HMENU, DestroyMenuHandle>>;
 using UniqueHkey = UniqueHandle<NullTraits<HKEY, CloseRegKey>>;
 using UniqueModule = UniqueHandle<NullTraits<HMODULE, FreeModuleHandle>>;
+// A device context of our own (CreateCompatibleDC), not one borrowed with GetDC.
+using UniqueMemoryDc = UniqueHandle<NullTraits<HDC, DeleteDcHandle>>;
+// Movable global memory; release() it once the clipboard has taken it.
+using UniqueGlobal = UniqueHandle<NullTraits<HGLOBAL, FreeGlobalMemory>>;
+// The files of one drop (WM_DROPFILES): the receiver finishes every drop it is sent.
+using UniqueDrop = UniqueHandle<NullTraits<HDROP, FinishDrop>>;
 
 // Kernel handles: files use INVALID_HANDLE_VALUE for "none".
 struct FileTraits {
@@ -75,6 +87,23 @@ class ScreenDc {
 
  private:
   HDC dc_;
+};
+
+// Locks movable global memory (clipboard data) for the life of a scope.
+class GlobalLockScope {
+ public:
+  explicit GlobalLockScope(HGLOBAL memory) noexcept : memory_(memory), data_(GlobalLock(memory)) {}
+  ~GlobalLockScope() {
+    if (data_) GlobalUnlock(memory_);
+  }
+  GlobalLockScope(const GlobalLockScope&) = delete;
+  GlobalLockScope& operator=(const GlobalLockScope&) = delete;
+  // The memory's first byte; nullptr when it could not be locked.
+  void* get() const noexcept { return data_; }
+
+ private:
+  HGLOBAL memory_;  // not owned
+  void* data_;
 };
 
 // Selects a GDI object into a DC and puts the previous one back at the end of the scope.

@@ -9,7 +9,7 @@
 #include "win/Fonts.h"
 #include "win/Layout.h"
 #include "win/Scale.h"
-#include "win/WindowGuard.h"
+#include "win/WindowProc.h"
 #include "win/WindowText.h"
 
 namespace cv::win {
@@ -27,32 +27,28 @@ struct PromptState {
   bool done = false;
   bool confirmed = false;
   std::string text;
+
+  // The prompt's window procedure body.
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
-LRESULT HandlePromptMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    return DefWindowProcA(window, message, wParam, lParam);
-  }
-  auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!state) return DefWindowProcA(window, message, wParam, lParam);
+LRESULT PromptState::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) != BN_CLICKED) break;
       if (LOWORD(wParam) == IDOK) {
-        state->text = WindowText(state->edit);
-        state->confirmed = true;
-        state->done = true;
+        text = WindowText(edit);
+        confirmed = true;
+        done = true;
         return 0;
       }
       if (LOWORD(wParam) == IDCANCEL) {
-        state->done = true;
+        done = true;
         return 0;
       }
       break;
     case WM_CLOSE:
-      state->done = true;
+      done = true;
       return 0;
     case DM_GETDEFID:
       return MAKELRESULT(IDOK, DC_HASDEFID);
@@ -60,9 +56,9 @@ LRESULT HandlePromptMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // Give the focus back to the control that had it when the prompt is reactivated.
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        if (focus && IsChild(window, focus)) state->lastFocus = focus;
+        if (focus && IsChild(window, focus)) lastFocus = focus;
       } else {
-        SetFocus(state->lastFocus ? state->lastFocus : state->edit);
+        SetFocus(lastFocus ? lastFocus : edit);
       }
       return 0;
     default:
@@ -71,22 +67,12 @@ LRESULT HandlePromptMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded<LRESULT>(0, [&] { return HandlePromptMessage(window, message, wParam, lParam); });
-}
-
 bool RegisterPromptClass(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kInputDialogClass, &existing)) return true;
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = PromptProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = kInputDialogClass;
-  return RegisterClassExA(&wc) != 0;
+  WindowClass look;
+  look.name = kInputDialogClass;
+  look.cursor = ArrowCursor();
+  look.background = COLOR_BTNFACE;
+  return RegisterWindowClass<PromptState>(instance, look);
 }
 
 HWND CreateChild(HWND parent, const char* className, const std::string& text, DWORD style,

@@ -99,17 +99,15 @@ void CopyOperation(Interp&, ListTarget& list) {
   ClipboardScope clipboard;
   if (!clipboard.open()) return;
   EmptyClipboard();
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  win::UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
   if (!memory) return;
-  void* p = GlobalLock(memory);
-  if (!p) {
-    GlobalFree(memory);
-    return;
+  {
+    win::GlobalLockScope locked(memory.get());
+    if (!locked.get()) return;
+    std::memcpy(locked.get(), text.c_str(), text.size() + 1);
   }
-  std::memcpy(p, text.c_str(), text.size() + 1);
-  GlobalUnlock(memory);
   // On success the clipboard owns the memory.
-  if (!SetClipboardData(CF_TEXT, memory)) GlobalFree(memory);
+  if (SetClipboardData(CF_TEXT, memory.get())) memory.release();
 }
 
 // PASTE: the items become the lines of the clipboard's text; without text OkFlag is
@@ -121,11 +119,11 @@ void PasteOperation(Interp& in, ListTarget& list) {
     ClipboardScope clipboard;
     if (clipboard.open()) {
       if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+        win::GlobalLockScope locked(data);
+        if (const auto* p = static_cast<const char*>(locked.get())) {
           // The text ends at its zero byte, never beyond the memory block.
           const size_t size = GlobalSize(data);
           text.assign(p, strnlen(p, size));
-          GlobalUnlock(data);
           found = true;
         }
       }

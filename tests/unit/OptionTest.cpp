@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,7 @@ TEST(InitInterpreter, StartValues) {
   s.in.sendKeysDelay = 1;
   s.in.scaleBase = 7;
   s.in.iniPrefixActive = false;
-  s.in.comInitialized = true;
+  s.in.com = std::make_unique<cv::RunResource>();
   s.in.decimalSeparator = ',';
   s.in.retCode = 42;
   cv::InitInterpreter(s.in, "prog", 2);
@@ -190,7 +191,7 @@ TEST(InitInterpreter, StartValues) {
   EXPECT_EQ(s.in.sendKeysDelay, 10);
   EXPECT_EQ(s.in.scaleBase, 0);
   EXPECT_TRUE(s.in.iniPrefixActive);
-  EXPECT_FALSE(s.in.comInitialized);
+  EXPECT_FALSE(s.in.ComInitialized());
   // Not start values of a run.
   EXPECT_EQ(s.in.decimalSeparator, ',');
   EXPECT_EQ(s.in.retCode, 42);

@@ -56,6 +56,18 @@ TEST(WinApplication, HiddenWindowCarriesTheTitle) {
   EXPECT_TRUE(IsWindow(app.Window()));
 }
 
+TEST(WinApplication, NewIconsReplaceTheOnesTheClassWasRegisteredWith) {
+  Application app(GetModuleHandleA(nullptr), 0);
+  ASSERT_NE(app.Window(), nullptr);
+  HICON shared = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  app.SetIcons(cv::win::UniqueIcon(CopyIcon(shared)), cv::win::UniqueIcon(CopyIcon(shared)));
+  ASSERT_NE(app.Icon(), nullptr);
+  // The earlier icons are destroyed: the class must not go on naming them.
+  EXPECT_EQ(GetClassLongPtrA(app.Window(), GCLP_HICON), reinterpret_cast<LONG_PTR>(app.Icon()));
+  EXPECT_EQ(GetClassLongPtrA(app.Window(), GCLP_HICONSM),
+            reinterpret_cast<LONG_PTR>(app.SmallIcon()));
+}
+
 TEST(WinApplication, ProcessMessagesDispatchesWhatIsWaiting) {
   Application app(GetModuleHandleA(nullptr), 0);
   UniqueHwnd window = FailingWindow();

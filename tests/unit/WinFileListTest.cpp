@@ -291,9 +291,27 @@ TEST_F(WinFileList, LinkFieldGivesTheShortcutTargetInShortFormAndDescription) {
             Sorted({P("a.txt") + "|", P("b.txt") + "|", P("r.dat") + "|",
                     P("link.lnk") + "|" + target + "|first file"}));
   // COM was initialised by the run (the test had given its own back).
-  EXPECT_TRUE(s->in.comInitialized);
+  EXPECT_TRUE(s->in.ComInitialized());
   EXPECT_TRUE(s->in.okFlag);
-  if (s->in.comInitialized) CoUninitialize();
+  // The end of the run gives it back: the thread's next initialisation is a first one.
+  cv::FreeScriptResources(s->in);
+  EXPECT_FALSE(s->in.ComInitialized());
+  const HRESULT again = CoInitialize(nullptr);
+  EXPECT_EQ(again, S_OK);
+  if (SUCCEEDED(again)) CoUninitialize();
+}
+
+TEST_F(WinFileList, LinkFieldWhileTheThreadHasComLeavesNoInitialisationBehind) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  auto s = Run({"LIST 1,CREATE", "LIST 1,FILELIST," + base + "\\link.lnk,L"});
+  // COM was there before the run: the run does not count it as its own.
+  EXPECT_FALSE(s->in.ComInitialized());
+  EXPECT_FALSE(s->in.okFlag);
+  CoUninitialize();
+  // The run's own try was balanced at once: nothing holds COM on the thread now.
+  const HRESULT again = CoInitialize(nullptr);
+  EXPECT_EQ(again, S_OK);
+  if (SUCCEEDED(again)) CoUninitialize();
 }
 
 TEST_F(WinFileList, EmptyPathIsErrorTwoAndAddsNothing) {
@@ -337,7 +355,6 @@ TEST_F(WinFileList, FileFunctionReadsTheShortcut) {
   ASSERT_TRUE(GetFileAttributesExA(P("link.lnk").c_str(), GetFileExInfoStandard, &link));
   EXPECT_EQ(s->Var('B'), target + "|first file|" + std::to_string(link.nFileSizeLow));
   EXPECT_EQ(s->Var('C'), P("a.txt") + "|");
-  if (s->in.comInitialized) CoUninitialize();
 }
 
 TEST_F(WinFileList, LinkFieldGivesTheShortFormOfALongTargetName) {
@@ -350,7 +367,6 @@ TEST_F(WinFileList, LinkFieldGivesTheShortFormOfALongTargetName) {
   ASSERT_EQ(target.find("long name"), std::string::npos) << target;
   auto s = Run({"LIST 1,CREATE", "LIST 1,FILELIST," + base + "\\sub2,L"});
   EXPECT_EQ(ListItems(s->in, 1), Items({P("sub2\\long.lnk") + "|" + target + "|long one"}));
-  if (s->in.comInitialized) CoUninitialize();
 }
 
 TEST_F(WinFileList, FileFunctionLooksOnlyAtTheFirstEntryFound) {
