@@ -24,21 +24,20 @@ void CallExtensionFunction(Interp& in, ExtensionLibrary& lib, std::string& resul
   if (status > 0) in.errorCode = status;
 }
 
-// The table row of an upper-cased name, through the run's small cache.  Names are kept
-// zero-padded to a fixed width, so comparing them is two word compares.
+// The table row of an upper-cased name, through the run's small cache.  A slot holds
+// one name by its exact length and characters.
 Fn FindFunction(Interp& in, const char* name, size_t len) {
   if (len == 0 || len > FunctionNameCache::kMaxName) {
     return LookupFunction(std::string_view(name, len));
   }
-  char key[FunctionNameCache::kMaxName] = {};
-  std::memcpy(key, name, len);
   size_t slot = (len * 31 + static_cast<unsigned char>(name[0]) * 7 +
                  static_cast<unsigned char>(name[len - 1])) %
                 FunctionNameCache::kSlots;
   FunctionNameCache::Entry& e = in.functionNames.entries[slot];
-  if (std::memcmp(e.name, key, sizeof key) == 0) return e.fn;
+  if (e.length == len && std::memcmp(e.name, name, len) == 0) return e.fn;
   e.fn = LookupFunction(std::string_view(name, len));
-  std::memcpy(e.name, key, sizeof key);
+  std::memcpy(e.name, name, len);
+  e.length = static_cast<uint8_t>(len);
   return e.fn;
 }
 

@@ -58,8 +58,11 @@ class ExtensionLibrary {
 struct FunctionNameCache {
   static constexpr size_t kSlots = 64;
   static constexpr size_t kMaxName = 16;
+  // A name is its length and its characters, so "POS" and "POS" followed by zero bytes
+  // are different names.
   struct Entry {
-    char name[kMaxName];  // zero-padded; all zero: empty
+    char name[kMaxName];  // the first `length` characters count
+    uint8_t length = 0;   // 0: empty slot
     Fn fn = Fn::None;
   };
   std::array<Entry, kSlots> entries{};
