@@ -47,6 +47,13 @@ void EvaluateFunction(Interp& in) {
   CommandCursor& c = in.cursor;
   const int32_t at = c.pos;
   const int32_t len = c.Len();
+  if (in.unexpectedError || in.callDepth >= kMaxCallDepth) {
+    // Too deep, or the line is being abandoned: nothing more is evaluated, and the
+    // scans that are open end at the end of the line.
+    RaiseUnexpectedError(in);
+    c.pos = len;
+    return;
+  }
   int32_t open = len;
   if (at + 2 < len) {
     const char* data = c.line.data();
@@ -67,6 +74,7 @@ void EvaluateFunction(Interp& in) {
   }
   c.pos = open;
   std::string result;
+  ++in.callDepth;  // the arguments may hold calls of their own
   if (fn != Fn::None) {
     FunctionHandler handler = in.functions[static_cast<size_t>(fn)];
     if (handler)
@@ -85,6 +93,7 @@ void EvaluateFunction(Interp& in) {
       }
     }
   }
+  --in.callDepth;
   // Splice: the text from "@" through the read position becomes the result.
   size_t from = static_cast<size_t>(at - 1);
   size_t count = static_cast<size_t>(c.pos - at + 1);

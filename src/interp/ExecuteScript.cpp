@@ -80,6 +80,7 @@ void ExecuteScript(Interp& in) {
   in.errorCode = 0;
   in.stopFlag = false;
   in.unexpectedError = false;
+  in.callDepth = 0;
   const int32_t count = static_cast<int32_t>(in.scriptLines.size());
   in.index.Reset(in.scriptLines.size());
   if (count == 0) return;

@@ -23,6 +23,10 @@ inline constexpr int32_t kInvalidNumber = -32767;
 inline constexpr int kStackLevels = 7;
 inline constexpr int kMaxExtensionLibraries = 4;
 inline constexpr size_t kExtensionNameLength = 11;
+// Function calls evaluated inside one another: a deeper call ends the run with the
+// "Unexpected error" report.  Each level costs a few native stack frames, so the bound
+// keeps the deepest nesting well inside the main thread's stack.
+inline constexpr int32_t kMaxCallDepth = 256;
 
 // The private copy of the line being executed.  Positions are 1-based; Pos may be
 // Len + 1, which means the line is used up.  Len is always line.size().
@@ -139,6 +143,8 @@ struct Interp {
   int32_t extBufferSize = 0;
 
   FunctionNameCache functionNames;
+  // Function calls being evaluated at the moment, one inside the other.
+  int32_t callDepth = 0;
 
   // The upper-cased command word of the line being executed.
   std::string commandWord;

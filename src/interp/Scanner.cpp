@@ -77,7 +77,8 @@ std::string_view NextParamView(Interp& in) {
   ScanUntil(in, kComma, 0);
   const int32_t end = c.pos;
   if (c.pos <= c.Len()) ++c.pos;  // past the comma
-  if (end <= start) return {};
+  // A line that is being abandoned gives its command nothing to act on.
+  if (end <= start || in.unexpectedError) return {};
   return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                          static_cast<size_t>(end - start));
 }
@@ -102,7 +103,7 @@ std::string_view NextArgView(Interp& in) {
   const int32_t start = c.pos;
   // The loop runs only while the position is before the line's last character.
   ScanUntil(in, kComma | kClose, -1);
-  if (c.pos <= start) return {};
+  if (c.pos <= start || in.unexpectedError) return {};
   return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                          static_cast<size_t>(c.pos - start));
 }
