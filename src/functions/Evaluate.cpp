@@ -97,6 +97,11 @@ void EvaluateFunction(Interp& in) {
   // Splice: the text from "@" through the read position becomes the result.
   size_t from = static_cast<size_t>(at - 1);
   size_t count = static_cast<size_t>(c.pos - at + 1);
+  if (c.line.size() - count + result.size() > in.maxTextLength) {
+    RaiseUnexpectedError(in);  // the line would outgrow its 32-bit positions
+    c.pos = c.Len() + 1;
+    return;
+  }
   Splice(c.line, from, count, result);
   c.pos = at + static_cast<int32_t>(result.size()) - 1;
 }

@@ -27,6 +27,9 @@ inline constexpr size_t kExtensionNameLength = 11;
 // "Unexpected error" report.  Each level costs a few native stack frames, so the bound
 // keeps the deepest nesting well inside the main thread's stack.
 inline constexpr int32_t kMaxCallDepth = 256;
+// The longest line or value: positions and lengths are signed 32-bit.  A line that would
+// grow beyond it ends the run with the "Unexpected error" report.
+inline constexpr size_t kMaxTextLength = 0x7FFFFFFF;
 
 // The private copy of the line being executed.  Positions are 1-based; Pos may be
 // Len + 1, which means the line is used up.  Len is always line.size().
@@ -145,6 +148,8 @@ struct Interp {
   FunctionNameCache functionNames;
   // Function calls being evaluated at the moment, one inside the other.
   int32_t callDepth = 0;
+  // kMaxTextLength; tests lower it to reach the limit with little memory.
+  size_t maxTextLength = kMaxTextLength;
 
   // The upper-cased command word of the line being executed.
   std::string commandWord;
