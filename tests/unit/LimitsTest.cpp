@@ -3,6 +3,8 @@
 // the line, before the line's command acts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,75 @@ TEST(CallDepth, CallsSideBySideAreNotNested) {
   auto s = RunScript({line});
   EXPECT_FALSE(s->in.unexpectedError);
   EXPECT_EQ(s->Var('A'), std::string(1000, '1'));
+}
+
+// The longest line or value, lowered from 2^31-1 so that the tests need little memory.
+constexpr size_t kTestLimit = 1000;
+
+std::unique_ptr<Script> RunLimited(std::vector<std::string> lines) {
+  auto s = std::make_unique<Script>(std::move(lines));
+  s->in.maxTextLength = kTestLimit;
+  s->Run();
+  return s;
+}
+
+// A line that would grow past the limit ends the run at that line; the value being
+// formed is never assigned, and the loop does not go on.
+TEST(TextLimit, LineGrowingPastTheLimitEndsTheRun) {
+  struct Case {
+    std::vector<std::string> lines;
+    int32_t line;  // zero-based index of the refused line
+    Vars vars;
+  };
+  const std::string a600(600, 'a');
+  const std::vector<Case> cases = {
+      // Doubling: 512 characters are the most that fit.
+      {{"%A = x", "%N = 0", "REPEAT", "%A = %A%A", "%N = @SUCC(%N)", "UNTIL @EQUAL(%N,40)"},
+       3,
+       {{'A', std::string(512, 'x')}, {'N', "9"}}},
+      // Inside quotes and function arguments alike.
+      {{"%A = " + a600, "%B = \"q\"%A\"q\"%A", "%C = after"}, 1, {{'B', ""}, {'C', ""}}},
+      {{"%A = " + a600, "%B = @LEN(%A%A)", "%C = after"}, 1, {{'B', ""}, {'C', ""}}},
+      // A function result that does not fit.
+      {{"%A = " + a600, "LIST 1,CREATE", "LIST 1,ADD,%A", "%B = @ITEM(1)@ITEM(1)", "%C = after"},
+       3,
+       {{'B', ""}, {'C', ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TraceLines(c.lines));
+    auto s = RunLimited(c.lines);
+    EXPECT_TRUE(s->in.unexpectedError);
+    EXPECT_EQ(s->in.lineNumber, c.line);
+    for (const auto& [name, value] : c.vars) {
+      SCOPED_TRACE(testing::Message() << "%" << name);
+      EXPECT_EQ(s->Var(name), value);
+    }
+  }
+}
+
+// A line of exactly the limit's length works.
+TEST(TextLimit, LineOfExactlyTheLimitWorks) {
+  // "%B = " and twice 495 characters and "12345": 1000 characters.
+  auto s = RunLimited({"%A = " + std::string(495, 'a'), "%B = %A%A12345"});
+  EXPECT_FALSE(s->in.unexpectedError);
+  EXPECT_EQ(s->in.errorCode, 0);
+  EXPECT_EQ(s->Var('B'), std::string(990, 'a') + "12345");
+}
+
+// LIST LOADFILE of a file with a line longer than the limit refuses the whole file and
+// leaves the list as it was.
+TEST(TextLimit, LoadFileWithALineTooLongEndsTheRun) {
+  const std::string path = testing::TempDir() + "cv_limit_long.txt";
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "short\r\n" << std::string(kTestLimit + 1, 'z') << "\r\nend\r\n";
+  }
+  auto s = RunLimited({"LIST 1,CREATE", "LIST 1,ADD,kept", "LIST 1,LOADFILE," + path,
+                       "%A = @COUNT(1)"});
+  EXPECT_TRUE(s->in.unexpectedError);
+  EXPECT_EQ(s->in.lineNumber, 2);
+  ASSERT_NE(s->in.listSlots[1], nullptr);
+  EXPECT_EQ(s->in.listSlots[1]->Count(), 1);
 }
 
 }  // namespace
