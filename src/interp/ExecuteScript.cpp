@@ -90,6 +90,10 @@ void ExecuteScript(Interp& in) {
     in.host->ProcessMessages(in);
     // An unexpected error during the dispatch ends the run before another line starts.
     if (in.stopFlag) break;
+    if (in.scriptLines[static_cast<size_t>(in.lineNumber)].size() > in.maxTextLength) {
+      RaiseUnexpectedError(in);  // its positions would not fit 32 bits
+      break;
+    }
     const LineInfo& li = in.index.Line(in.scriptLines, in.lineNumber);
     switch (li.kind) {
       case LineInfo::Kind::Command: {

@@ -113,6 +113,15 @@ TEST(TextLimit, LineGrowingPastTheLimitEndsTheRun) {
   }
 }
 
+// A script line longer than the limit is not run.
+TEST(TextLimit, ScriptLineTooLongEndsTheRun) {
+  auto s = RunLimited({"%A = one", "%B = " + std::string(kTestLimit, 'b'), "%C = three"});
+  EXPECT_TRUE(s->in.unexpectedError);
+  EXPECT_EQ(s->in.lineNumber, 1);
+  EXPECT_EQ(s->Var('A'), "one");
+  EXPECT_EQ(s->Var('B'), "");
+}
+
 // A line of exactly the limit's length works.
 TEST(TextLimit, LineOfExactlyTheLimitWorks) {
   // "%B = " and twice 495 characters and "12345": 1000 characters.
