@@ -146,8 +146,8 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
 // Each field is read where it stands, so the work is linear in the text and the names.
 void ParseFields(Interp& in, std::string_view text, std::string_view namesIn, char separator) {
   const std::string names = UpperAscii(namesIn);
-  size_t k = 0;         // the rest of the text starts here
-  size_t namePos = 0;   // the rest of the names starts here
+  size_t k = 0;        // the rest of the text starts here
+  size_t namePos = 0;  // the rest of the names starts here
   std::string joined;  // a field whose quoted part is followed by more text
   do {
     while (k < text.size() && text[k] == ' ') ++k;

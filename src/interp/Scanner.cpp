@@ -57,8 +57,12 @@ void RefuseLine(Interp& in) {
 class GapScan {
  public:
   GapScan(Interp& in, uint8_t stops, int32_t lastOffset)
-      : in_(in), line_(in.cursor.line), stops_(stops), lastOffset_(lastOffset),
-        w_(static_cast<size_t>(in.cursor.pos - 1)), r_(w_) {}
+      : in_(in),
+        line_(in.cursor.line),
+        stops_(stops),
+        lastOffset_(lastOffset),
+        w_(static_cast<size_t>(in.cursor.pos - 1)),
+        r_(w_) {}
 
   // Scans up to a stop character, the end, or a "@" (left at the cursor).  Returns true
   // when it stopped on a "@".

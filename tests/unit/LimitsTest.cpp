@@ -28,10 +28,7 @@ TEST(CallDepth, DeepNestingEndsTheRunAtItsLine) {
     bool refused;
   };
   const std::vector<Case> cases = {
-      {1, false},
-      {200, false},
-      {cv::kMaxCallDepth, false},
-      {cv::kMaxCallDepth + 1, true},
+      {1, false},    {200, false}, {cv::kMaxCallDepth, false}, {cv::kMaxCallDepth + 1, true},
       {30000, true},
   };
   for (const auto& c : cases) {
@@ -139,8 +136,8 @@ TEST(TextLimit, LoadFileWithALineTooLongEndsTheRun) {
     std::ofstream f(path, std::ios::binary);
     f << "short\r\n" << std::string(kTestLimit + 1, 'z') << "\r\nend\r\n";
   }
-  auto s = RunLimited({"LIST 1,CREATE", "LIST 1,ADD,kept", "LIST 1,LOADFILE," + path,
-                       "%A = @COUNT(1)"});
+  auto s =
+      RunLimited({"LIST 1,CREATE", "LIST 1,ADD,kept", "LIST 1,LOADFILE," + path, "%A = @COUNT(1)"});
   EXPECT_TRUE(s->in.unexpectedError);
   EXPECT_EQ(s->in.lineNumber, 2);
   ASSERT_NE(s->in.listSlots[1], nullptr);
