@@ -113,6 +113,13 @@ void LoadFile(Interp& in, ListTarget& list) {
   std::vector<std::string> lines;
   SplitLines(data, lines);
   data = std::string();
+  for (const std::string& line : lines) {
+    if (line.size() > in.maxTextLength) {
+      // An item that no line could hold: the list stays as it was.
+      RaiseUnexpectedError(in);
+      return;
+    }
+  }
   list.ReplaceAll(std::move(lines));
   list.SetPointer(0);
 }

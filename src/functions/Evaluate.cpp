@@ -24,21 +24,20 @@ void CallExtensionFunction(Interp& in, ExtensionLibrary& lib, std::string& resul
   if (status > 0) in.errorCode = status;
 }
 
-// The table row of an upper-cased name, through the run's small cache.  Names are kept
-// zero-padded to a fixed width, so comparing them is two word compares.
+// The table row of an upper-cased name, through the run's small cache.  A slot holds
+// one name by its exact length and characters.
 Fn FindFunction(Interp& in, const char* name, size_t len) {
   if (len == 0 || len > FunctionNameCache::kMaxName) {
     return LookupFunction(std::string_view(name, len));
   }
-  char key[FunctionNameCache::kMaxName] = {};
-  std::memcpy(key, name, len);
   size_t slot = (len * 31 + static_cast<unsigned char>(name[0]) * 7 +
                  static_cast<unsigned char>(name[len - 1])) %
                 FunctionNameCache::kSlots;
   FunctionNameCache::Entry& e = in.functionNames.entries[slot];
-  if (std::memcmp(e.name, key, sizeof key) == 0) return e.fn;
+  if (e.length == len && std::memcmp(e.name, name, len) == 0) return e.fn;
   e.fn = LookupFunction(std::string_view(name, len));
-  std::memcpy(e.name, key, sizeof key);
+  std::memcpy(e.name, name, len);
+  e.length = static_cast<uint8_t>(len);
   return e.fn;
 }
 
@@ -48,6 +47,13 @@ void EvaluateFunction(Interp& in) {
   CommandCursor& c = in.cursor;
   const int32_t at = c.pos;
   const int32_t len = c.Len();
+  if (in.unexpectedError || in.callDepth >= kMaxCallDepth) {
+    // Too deep, or the line is being abandoned: nothing more is evaluated, and the
+    // scans that are open end at the end of the line.
+    RaiseUnexpectedError(in);
+    c.pos = len;
+    return;
+  }
   int32_t open = len;
   if (at + 2 < len) {
     const char* data = c.line.data();
@@ -68,6 +74,7 @@ void EvaluateFunction(Interp& in) {
   }
   c.pos = open;
   std::string result;
+  ++in.callDepth;  // the arguments may hold calls of their own
   if (fn != Fn::None) {
     FunctionHandler handler = in.functions[static_cast<size_t>(fn)];
     if (handler)
@@ -86,9 +93,15 @@ void EvaluateFunction(Interp& in) {
       }
     }
   }
+  --in.callDepth;
   // Splice: the text from "@" through the read position becomes the result.
   size_t from = static_cast<size_t>(at - 1);
   size_t count = static_cast<size_t>(c.pos - at + 1);
+  if (c.line.size() - count + result.size() > in.maxTextLength) {
+    RaiseUnexpectedError(in);  // the line would outgrow its 32-bit positions
+    c.pos = c.Len() + 1;
+    return;
+  }
   Splice(c.line, from, count, result);
   c.pos = at + static_cast<int32_t>(result.size()) - 1;
 }

@@ -63,6 +63,57 @@ size_t ReadExponent(std::string_view text, size_t& i, std::string& exp) {
   return digits;
 }
 
+// True when |value| lies exactly halfway between two multiples of 10^-decimals.  With
+// value = m * 2^k and m odd, value * 2 * 10^decimals = m * 5^decimals * 2^(k+1+decimals)
+// is an odd whole number exactly when k = -(decimals + 1).
+bool IsExactTie(double value, int decimals) {
+  if (value == 0 || !std::isfinite(value)) return false;
+  int exp = 0;
+  double f = std::frexp(std::fabs(value), &exp);
+  auto m = static_cast<uint64_t>(std::ldexp(f, 53));
+  int k = exp - 53;
+  while ((m & 1) == 0) {
+    m >>= 1;
+    ++k;
+  }
+  return k == -(decimals + 1);
+}
+
+// |value| in fixed-point notation with `decimals` digits after the point ("." as the
+// point), rounded to nearest with exact ties away from zero, and no "-" on a result
+// whose digits are all zero.
+void RoundFixed(double value, int decimals, std::string& out) {
+  char buf[400];
+  if (IsExactTie(value, decimals)) {
+    // The text with one more digit is exact and ends in "5": drop it and count the
+    // remaining digits up by one.
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals + 1);
+    out.assign(buf, r.ptr - 1);
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    size_t i = out.size();
+    for (;;) {
+      if (i == 0 || out[i - 1] == '-') {
+        out.insert(i, 1, '1');
+        break;
+      }
+      --i;
+      if (out[i] == '.') continue;
+      if (out[i] == '9') {
+        out[i] = '0';
+        continue;
+      }
+      ++out[i];
+      break;
+    }
+  } else {
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    out.assign(buf, r.ptr);
+  }
+  if (!out.empty() && out[0] == '-' && out.find_first_of("123456789") == std::string::npos) {
+    out.erase(0, 1);
+  }
+}
+
 }  // namespace
 
 bool ParseFixedPoint(std::string_view text, double& value) {
@@ -219,29 +270,13 @@ bool FormatFixed(double value, std::string_view format, char separator, std::str
     return true;
   }
   if (value == 0 || e + decimals <= kMaxDigits) {
-    char buf[128];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    out.assign(buf, r.ptr);
+    RoundFixed(value, decimals, out);
   } else {
     // More digits asked for than are significant: 18 digits, then zeros.
-    out.clear();
-    if (value < 0) out += '-';
-    if (e <= 0) {
-      out += '0';
-      std::string frac(static_cast<size_t>(-e), '0');
-      frac += mantissa;
-      frac.resize(static_cast<size_t>(decimals), '0');
-      out += '.';
-      out += frac;
-    } else {
-      out.append(mantissa, 0, static_cast<size_t>(e));
-      std::string frac = mantissa.substr(static_cast<size_t>(e));
-      frac.resize(static_cast<size_t>(decimals), '0');
-      if (decimals > 0) {
-        out += '.';
-        out += frac;
-      }
-    }
+    const int shown = kMaxDigits - e;
+    RoundFixed(value, shown, out);
+    if (decimals > 0 && shown <= 0) out += '.';
+    out.append(static_cast<size_t>(decimals - (shown > 0 ? shown : 0)), '0');
   }
   for (char& ch : out) {
     if (ch == '.') ch = separator;

@@ -38,6 +38,7 @@ void Assignment(Interp& in, const LineInfo& li) {
     return;
   }
   std::string_view value = NextParamView(in);
+  if (in.unexpectedError) return;  // the value could not be formed
   if (li.slot > 0) {
     SetText(in.variables[static_cast<size_t>(li.slot)], value);
   } else {
@@ -80,6 +81,7 @@ void ExecuteScript(Interp& in) {
   in.errorCode = 0;
   in.stopFlag = false;
   in.unexpectedError = false;
+  in.callDepth = 0;
   const int32_t count = static_cast<int32_t>(in.scriptLines.size());
   in.index.Reset(in.scriptLines.size());
   if (count == 0) return;
@@ -88,6 +90,10 @@ void ExecuteScript(Interp& in) {
     in.host->ProcessMessages(in);
     // An unexpected error during the dispatch ends the run before another line starts.
     if (in.stopFlag) break;
+    if (in.scriptLines[static_cast<size_t>(in.lineNumber)].size() > in.maxTextLength) {
+      RaiseUnexpectedError(in);  // its positions would not fit 32 bits
+      break;
+    }
     const LineInfo& li = in.index.Line(in.scriptLines, in.lineNumber);
     switch (li.kind) {
       case LineInfo::Kind::Command: {
@@ -137,30 +143,47 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
   }
 }
 
+// Each field is read where it stands, so the work is linear in the text and the names.
 void ParseFields(Interp& in, std::string_view text, std::string_view namesIn, char separator) {
-  std::string names = UpperAscii(namesIn);
-  std::string rest(text);
+  const std::string names = UpperAscii(namesIn);
+  size_t k = 0;        // the rest of the text starts here
+  size_t namePos = 0;  // the rest of the names starts here
+  std::string joined;  // a field whose quoted part is followed by more text
   do {
-    size_t blanks = rest.find_first_not_of(' ');
-    rest.erase(0, blanks == std::string::npos ? rest.size() : blanks);
-    if (!rest.empty()) {
-      size_t i = 1;  // 1-based
-      if (rest[0] == '"') {
-        rest.erase(0, 1);
-        size_t q = rest.find('"');
-        if (q != std::string::npos) {
-          rest.erase(q, 1);
-          i = q + 1;
+    while (k < text.size() && text[k] == ' ') ++k;
+    if (k < text.size()) {
+      // A leading quote protects the text up to the next quote; both quotes go.
+      std::string_view quoted;
+      size_t from = k;
+      if (text[k] == '"') {
+        from = ++k;
+        size_t q = text.find('"', k);
+        if (q != std::string_view::npos) {
+          quoted = text.substr(k, q - k);
+          from = q + 1;
         }
       }
-      while (i <= rest.size() && rest[i - 1] != separator) ++i;
-      size_t semi = names.find(';');
-      std::string name = names.substr(0, semi);
-      names.erase(0, semi == std::string::npos ? names.size() : semi + 1);
-      if (!name.empty()) AssignValue(in, name, std::string_view(rest).substr(0, i - 1));
-      rest.erase(0, i);
+      size_t sep = text.find(separator, from);
+      if (sep == std::string_view::npos) sep = text.size();
+      std::string_view after = text.substr(from, sep - from);
+      std::string_view value = after;
+      if (!quoted.empty()) {
+        if (after.empty()) {
+          value = quoted;
+        } else {
+          joined.assign(quoted);
+          joined.append(after);
+          value = joined;
+        }
+      }
+      size_t semi = names.find(';', namePos);
+      size_t nameEnd = semi == std::string::npos ? names.size() : semi;
+      std::string_view name = std::string_view(names).substr(namePos, nameEnd - namePos);
+      namePos = semi == std::string::npos ? names.size() : semi + 1;
+      if (!name.empty()) AssignValue(in, name, value);
+      k = sep < text.size() ? sep + 1 : text.size();
     }
-  } while (!rest.empty() && !names.empty());
+  } while (k < text.size() && namePos < names.size());
 }
 
 void Unavailable(Interp& in, const std::string& what) {

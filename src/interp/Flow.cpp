@@ -81,8 +81,10 @@ void Exit(Interp& in) {
 
 void Stop(Interp& in) { in.stopFlag = true; }
 
+// IF and UNTIL do not jump when reading the condition failed: the run then ends (or the
+// trap fires) at this line, so the error is reported where it arose.
 void If(Interp& in) {
-  if (TrimControl(NextParamView(in)).empty()) SkipFalseBranch(in);
+  if (TrimControl(NextParamView(in)).empty() && in.errorCode <= 0) SkipFalseBranch(in);
 }
 
 void Else(Interp& in) { SkipElseBranch(in); }
@@ -103,7 +105,9 @@ void Until(Interp& in) {
     SetError(in, RunError::UntilWithoutRepeat);
     return;
   }
-  if (!TrimControl(NextParamView(in)).empty())
+  const bool done = !TrimControl(NextParamView(in)).empty();
+  if (in.errorCode > 0) return;  // the loop stays open and nothing jumps
+  if (done)
     --in.repeatDepth;
   else
     in.lineNumber = in.repeatStack[static_cast<size_t>(in.repeatDepth)];

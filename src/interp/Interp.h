@@ -23,6 +23,13 @@ inline constexpr int32_t kInvalidNumber = -32767;
 inline constexpr int kStackLevels = 7;
 inline constexpr int kMaxExtensionLibraries = 4;
 inline constexpr size_t kExtensionNameLength = 11;
+// Function calls evaluated inside one another: a deeper call ends the run with the
+// "Unexpected error" report.  Each level costs a few native stack frames, so the bound
+// keeps the deepest nesting well inside the main thread's stack.
+inline constexpr int32_t kMaxCallDepth = 256;
+// The longest line or value: positions and lengths are signed 32-bit.  A line that would
+// grow beyond it ends the run with the "Unexpected error" report.
+inline constexpr size_t kMaxTextLength = 0x7FFFFFFF;
 
 // The private copy of the line being executed.  Positions are 1-based; Pos may be
 // Len + 1, which means the line is used up.  Len is always line.size().
@@ -65,8 +72,11 @@ class ExtensionLibrary {
 struct FunctionNameCache {
   static constexpr size_t kSlots = 64;
   static constexpr size_t kMaxName = 16;
+  // A name is its length and its characters, so "POS" and "POS" followed by zero bytes
+  // are different names.
   struct Entry {
-    char name[kMaxName];  // zero-padded; all zero: empty
+    char name[kMaxName];  // the first `length` characters count
+    uint8_t length = 0;   // 0: empty slot
     Fn fn = Fn::None;
   };
   std::array<Entry, kSlots> entries{};
@@ -146,6 +156,10 @@ struct Interp {
   int32_t extBufferSize = 0;
 
   FunctionNameCache functionNames;
+  // Function calls being evaluated at the moment, one inside the other.
+  int32_t callDepth = 0;
+  // kMaxTextLength; tests lower it to reach the limit with little memory.
+  size_t maxTextLength = kMaxTextLength;
 
   // The upper-cased command word of the line being executed.
   std::string commandWord;

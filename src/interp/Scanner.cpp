@@ -1,6 +1,7 @@
 // Parameter and argument scanning with in-place expansion.
 #include "interp/Scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -27,31 +28,157 @@ constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
 
 inline uint8_t ClassOf(char ch) { return kClasses[static_cast<unsigned char>(ch)]; }
 
-// Handles a quote, "%" or "@" at the cursor.  Leaves the cursor on the last character
-// that was handled, so the caller advances by one.
-void ScanSpecial(Interp& in, char ch) {
-  CommandCursor& c = in.cursor;
-  if (ch == '"') {
-    // The opening quote goes; the protected text runs to the next quote, which goes
-    // too, and the cursor rests on the last protected character.
-    c.line.erase(static_cast<size_t>(c.pos - 1), 1);
-    size_t len = c.line.size();
-    size_t q = static_cast<size_t>(c.pos - 1);
-    while (q + 1 < len && c.line[q] != '"') ++q;
-    c.pos = static_cast<int32_t>(q + 1);
-    if (q < len && c.line[q] == '"') {
-      c.line.erase(q, 1);
-      --c.pos;
-    }
-  } else if (ch == '%') {
-    ExpandVariable(in);
-  } else {
-    EvaluateFunction(in);
-  }
+// The value of "%x" for the character x behind a "%", or nullptr when "%x" is no
+// variable reference (the "%" is then a plain character).
+const std::string* VariableValue(const Interp& in, char x) {
+  x = UpperChar(x);
+  if (x == '0') return &in.scriptFileName;
+  if (x >= '1' && x <= '9') return &in.variables[static_cast<size_t>(x - '0')];
+  if (x >= 'A' && x <= 'Z') return &in.variables[static_cast<size_t>(x - 'A' + 10)];
+  return nullptr;
 }
 
-// Scans from the cursor while the position is at most `last` (recomputed after every
-// edit as Len + lastOffset) and the character is not one of `stops`.
+// Abandons the line: the run ends at it with the "Unexpected error" report, and the scans
+// that are open end at the end of the line.
+void RefuseLine(Interp& in) {
+  RaiseUnexpectedError(in);
+  in.cursor.pos = in.cursor.Len() + 1;
+}
+
+// The scan of one parameter or argument from the first quote or variable reference on.
+//
+// Removing quotes and expanding variables edits the line at the read position.  Doing
+// each edit in place would move the unread rest of the line every time, so this scan
+// keeps a gap between the text already written (line[0, w)) and the unread rest
+// (line[r, size)): logical position w + 1 is the character line[r].  The gap is closed
+// once, when the scan ends or reaches a function call (the evaluator works on the plain
+// line), so the work is linear in the line.  Inserted text lands before the gap and is
+// never read again.
+class GapScan {
+ public:
+  GapScan(Interp& in, uint8_t stops, int32_t lastOffset)
+      : in_(in),
+        line_(in.cursor.line),
+        stops_(stops),
+        lastOffset_(lastOffset),
+        w_(static_cast<size_t>(in.cursor.pos - 1)),
+        r_(w_) {}
+
+  // Scans up to a stop character, the end, or a "@" (left at the cursor).  Returns true
+  // when it stopped on a "@".
+  bool Run() {
+    for (;;) {
+      if (Position() > Last()) return Close();
+      const char ch = line_[r_];
+      const uint8_t cls = ClassOf(ch);
+      if ((cls & stops_) != 0) return Close();
+      if ((cls & kSpecial) == 0) {
+        CopyPlain();
+      } else if (ch == '"') {
+        if (!Quote()) return Close();
+      } else if (ch == '%') {
+        if (!Variable()) return Close();
+      } else {
+        return Close(true);  // "@"
+      }
+    }
+  }
+
+ private:
+  int32_t Len() const { return static_cast<int32_t>(line_.size() - (r_ - w_)); }
+  int32_t Position() const { return static_cast<int32_t>(w_) + 1; }
+  int32_t Last() const { return Len() + lastOffset_; }
+
+  // Moves the character at the read position (and the plain ones behind it, as far as
+  // the scan may go) before the gap.
+  void CopyPlain() {
+    const size_t limit = r_ + static_cast<size_t>(Last() - Position()) + 1;
+    size_t e = r_ + 1;
+    while (e < limit && (ClassOf(line_[e]) & (stops_ | kSpecial)) == 0) ++e;
+    Move(e - r_);
+  }
+
+  void Move(size_t n) {
+    if (w_ != r_) std::memmove(line_.data() + w_, line_.data() + r_, n);
+    w_ += n;
+    r_ += n;
+  }
+
+  // Drops the opening quote and moves the protected text before the gap; a closing
+  // quote is dropped too.  Without one the text runs to the end of the line.  False when
+  // the quote was the line's last character.
+  bool Quote() {
+    ++r_;
+    if (r_ == line_.size()) {
+      quoteAtEnd_ = true;
+      return false;
+    }
+    size_t e = r_;
+    while (static_cast<int32_t>(w_ + (e - r_)) + 1 < Len() && line_[e] != '"') ++e;
+    Move(e - r_);
+    if (line_[r_] == '"')
+      ++r_;
+    else
+      Move(1);  // the line's last character, protected
+    return true;
+  }
+
+  // Replaces "%x" by the variable's value; a "%" that starts no reference is plain.
+  // False when the line would grow beyond the longest text.
+  bool Variable() {
+    const std::string* value = r_ + 1 < line_.size() ? VariableValue(in_, line_[r_ + 1]) : nullptr;
+    if (value == nullptr) {
+      Move(1);
+      return true;
+    }
+    const size_t n = value->size();
+    if (static_cast<size_t>(Len()) - 2 + n > in_.maxTextLength) {
+      refused_ = true;
+      return false;
+    }
+    r_ += 2;
+    if (r_ - w_ < n) Widen(n - (r_ - w_));
+    if (n != 0) std::memcpy(line_.data() + w_, value->data(), n);
+    w_ += n;
+    return true;
+  }
+
+  // Makes the gap at least `more` characters wider, and at least as wide again as the
+  // line, so that the rest of the line moves a few times at most.
+  void Widen(size_t more) {
+    const size_t tail = line_.size() - r_;
+    const size_t grow = std::max(more, line_.size());
+    line_.resize(line_.size() + grow);
+    std::memmove(line_.data() + r_ + grow, line_.data() + r_, tail);
+    r_ += grow;
+  }
+
+  bool Close(bool atFunction = false) {
+    if (r_ != w_) {
+      const size_t tail = line_.size() - r_;
+      std::memmove(line_.data() + w_, line_.data() + r_, tail);
+      line_.resize(w_ + tail);
+    }
+    CommandCursor& c = in_.cursor;
+    c.pos = static_cast<int32_t>(w_) + 1;
+    if (quoteAtEnd_) ++c.pos;  // as if the missing protected text had been stepped over
+    if (refused_) RefuseLine(in_);
+    return atFunction;
+  }
+
+  Interp& in_;
+  std::string& line_;
+  const uint8_t stops_;
+  const int32_t lastOffset_;
+  size_t w_;
+  size_t r_;
+  bool quoteAtEnd_ = false;
+  bool refused_ = false;
+};
+
+// Scans from the cursor while the position is at most Len + lastOffset and the
+// character is not one of `stops`.  Plain text is stepped over where it stands; a quote
+// or variable reference hands the scan to GapScan, a "@" to EvaluateFunction.
 inline void ScanUntil(Interp& in, uint8_t stops, int32_t lastOffset) {
   CommandCursor& c = in.cursor;
   for (;;) {
@@ -62,7 +189,8 @@ inline void ScanUntil(Interp& in, uint8_t stops, int32_t lastOffset) {
     while (p <= last && ((cls = ClassOf(data[p - 1])) & (stops | kSpecial)) == 0) ++p;
     c.pos = p;
     if (p > last || (cls & stops) != 0) return;
-    ScanSpecial(in, data[p - 1]);
+    if (data[p - 1] != '@' && !GapScan(in, stops, lastOffset).Run()) return;
+    EvaluateFunction(in);
     ++c.pos;
   }
 }
@@ -77,7 +205,8 @@ std::string_view NextParamView(Interp& in) {
   ScanUntil(in, kComma, 0);
   const int32_t end = c.pos;
   if (c.pos <= c.Len()) ++c.pos;  // past the comma
-  if (end <= start) return {};
+  // A line that is being abandoned gives its command nothing to act on.
+  if (end <= start || in.unexpectedError) return {};
   return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                          static_cast<size_t>(end - start));
 }
@@ -102,7 +231,7 @@ std::string_view NextArgView(Interp& in) {
   const int32_t start = c.pos;
   // The loop runs only while the position is before the line's last character.
   ScanUntil(in, kComma | kClose, -1);
-  if (c.pos <= start) return {};
+  if (c.pos <= start || in.unexpectedError) return {};
   return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                          static_cast<size_t>(c.pos - start));
 }
@@ -130,16 +259,11 @@ void ReadFourNumbers(Interp& in) {
 
 void ExpandVariable(Interp& in) {
   CommandCursor& c = in.cursor;
-  char x = UpperChar(c.At(c.pos + 1));
-  const std::string* value;
-  if (x == '0') {
-    value = &in.scriptFileName;
-  } else if (x >= '1' && x <= '9') {
-    value = &in.variables[static_cast<size_t>(x - '0')];
-  } else if (x >= 'A' && x <= 'Z') {
-    value = &in.variables[static_cast<size_t>(x - 'A' + 10)];
-  } else {
-    return;  // a plain "%"
+  const std::string* value = VariableValue(in, c.At(c.pos + 1));
+  if (value == nullptr) return;  // a plain "%"
+  if (c.line.size() - 2 + value->size() > in.maxTextLength) {
+    RefuseLine(in);
+    return;
   }
   // The value may be the script file name or a variable, never the line itself.
   Splice(c.line, static_cast<size_t>(c.pos - 1), 2, *value);

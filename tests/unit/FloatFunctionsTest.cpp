@@ -141,7 +141,7 @@ TEST(FormatFunction, FixedPointWithDecimals) {
       {"@FORMAT(.26,.1)", "0.3", 0, true},
       {"@FORMAT(1234.5678,.2)", "1234.57", 0, true},
       {"@FORMAT(-3.14159,.3)", "-3.142", 0, true},
-      {"@FORMAT(-0.001,.2)", "-0.00", 0, true},
+      {"@FORMAT(-0.001,.2)", "0.00", 0, true},
       {"@FORMAT(1234567.891,8.2)", "1234567.89", 0, true},
       {"@FORMAT(\" 12 \",.1)", "12.0", 0, true},
       // At most 18 decimals and 18 significant digits.
@@ -155,6 +155,33 @@ TEST(FormatFunction, FixedPointWithDecimals) {
       {"@FORMAT(1,.x)", "", 26, true},
       {"@FORMAT(a)", "", 25, false},
       {"@FORMAT()", "", 25, false},
+  });
+}
+
+// A value exactly halfway between two results goes to the one further from zero; values
+// near a tie round to the nearer one.  A result of zero has no minus sign.
+TEST(FormatFunction, ExactTiesRoundAwayFromZero) {
+  CheckFloat({
+      {"@FORMAT(0.125,.2)", "0.13", 0, true},
+      {"@FORMAT(0.375,.2)", "0.38", 0, true},
+      {"@FORMAT(2.5,.0)", "3", 0, true},
+      {"@FORMAT(0.5,.0)", "1", 0, true},
+      {"@FORMAT(-2.5,.0)", "-3", 0, true},
+      {"@FORMAT(-0.125,.2)", "-0.13", 0, true},
+      {"@FORMAT(9.5,.0)", "10", 0, true},
+      {"@FORMAT(-99.5,.0)", "-100", 0, true},
+      {"@FORMAT(0.25,.1)", "0.3", 0, true},
+      {"@FORMAT(1.0625,.3)", "1.063", 0, true},
+      // 2.675 and 1.005 are stored a little below the tie, 99.995 a little above.
+      {"@FORMAT(2.675,.2)", "2.67", 0, true},
+      {"@FORMAT(1.005,.2)", "1.00", 0, true},
+      {"@FORMAT(99.995,.2)", "100.00", 0, true},
+      {"@FORMAT(0.1250000001,.2)", "0.13", 0, true},
+      {"@FORMAT(0.1249999999,.2)", "0.12", 0, true},
+      {"@FORMAT(-0,.2)", "0.00", 0, true},
+      {"@FORMAT(-0.4,.0)", "0", 0, true},
+      {"@FORMAT(-0.004,.2)", "0.00", 0, true},
+      {"@FORMAT(-0.005,.2)", "-0.01", 0, true},
   });
 }
 

@@ -171,6 +171,13 @@ TEST(MainLoop, ParseCommand) {
       {{"PARSE %A, 1"}, 0, 0, {{'A', "-"}}, 0},
       {{"PARSE \"%A;%0\", a|b"}, 5, 1, {{'A', "a"}}, 0},
       {{"PARSE ,x"}, 2, 1, {{'A', "-"}}, 0},
+      // Quotes that reach PARSE in a value: a field's leading quote protects the text up
+      // to the next quote, and both go; text after the closing quote joins the field.
+      {{"%Q = @CHR(34)", "%C = %Qx|y%Qz|  %Q%Q|%Qopen|w", "PARSE \"%A;%B;%C\",%C"},
+       0,
+       0,
+       {{'A', "x|yz"}, {'B', ""}, {'C', "open"}},
+       0},
       // An error in the names stops PARSE before the text is read.
       {{"PARSE \"%A\"@NOSUCH(), 1|2"}, 7, 1, {{'A', "-"}}, 0},
   };

@@ -72,6 +72,25 @@ TEST(NextParam, ExpandsVariablesOnce) {
   }
 }
 
+// Values longer than their references, with quotes and calls between them: the scan
+// makes room as it goes and never reads inserted text.
+TEST(NextParam, ExpandsLongValuesBetweenQuotesAndCalls) {
+  const std::vector<ExpandCase> cases = {
+      {"%A%A%A\"%A\"%A", "0123456789", "", "012345678901234567890123456789%A0123456789"},
+      {"\"x\"%B%A@LEN(ab)%A,z", "v", "a much longer value", "xa much longer valuev2v"},
+      {"%B\"%B", "", "\"%A,", "\"%A,%B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Script s;
+    s.Var('A') = c.a;
+    s.Var('B') = c.b;
+    EXPECT_EQ(s.Param(c.line), c.expected);
+    EXPECT_EQ(s.in.errorCode, 0);
+    EXPECT_EQ(s.in.cursor.Len(), static_cast<int32_t>(s.in.cursor.line.size()));
+  }
+}
+
 TEST(NextParam, PercentZeroIsTheScriptFileAndDigitsAreArguments) {
   Script s({""}, "\"prog\" \"script.exe\" one two", 1);
   s.in.scriptFileName = "D:\\x\\y.exe";

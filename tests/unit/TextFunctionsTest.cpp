@@ -29,6 +29,22 @@ void CheckEval(const std::vector<EvalCase>& cases) {
   }
 }
 
+// The run remembers names it has looked up; a name followed by zero bytes is another
+// name, whichever of the two comes first.
+TEST(EvaluateFunction, NamesWithTrailingZeroBytesAreOtherNames) {
+  const std::string padded = "@POS" + std::string(13, '\0') + "(b,abc)";
+  for (bool plainFirst : {true, false}) {
+    SCOPED_TRACE(plainFirst ? "plain name first" : "padded name first");
+    Script s;
+    for (int round = 0; round < 2; ++round) {
+      const bool plain = (round == 0) == plainFirst;
+      s.in.errorCode = 0;
+      EXPECT_EQ(s.Param(plain ? "@POS(b,abc)" : padded), plain ? "2" : "b");
+      EXPECT_EQ(s.in.errorCode, plain ? 0 : cv::Code(cv::RunError::UnknownFunction));
+    }
+  }
+}
+
 TEST(EvaluateFunction, SplicesTheCallsResult) {
   CheckEval({
       {"@LEN(abc)", "3", 0},
