@@ -3,12 +3,13 @@
 // cannot be looked into (GetIconInfo fails), so the driver asks the program itself:
 // a thread of ours in it runs LoadCursor(NULL, IDC_...) for each shape, and the
 // handles it returns are compared with the one GetCursorInfo reports.
-#include <psapi.h>
-
 #include <cstdlib>
 #include <cstring>
 
+// clang-format off
 #include "Drive.h"  // first: windows.h before the other Windows headers
+#include <psapi.h>
+// clang-format on
 
 namespace drive {
 namespace {

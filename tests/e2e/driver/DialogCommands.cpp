@@ -2,9 +2,10 @@
 // (controls), the window's own frame and state (window) and where the keyboard is
 // (focused).  All of it is read across processes, with messages that carry no
 // pointers or whose pointers Wine copies between processes.
-#include <commctrl.h>
-
+// clang-format off
 #include "Drive.h"  // first: windows.h before the other Windows headers
+#include <commctrl.h>
+// clang-format on
 
 namespace drive {
 namespace {
