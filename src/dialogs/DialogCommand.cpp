@@ -119,6 +119,7 @@ void DialogCommand(Interp& in) {
       if (in.errorCode > 0 || !IsIdentifier(name)) return;
       DialogElement* e = NamedElement(in, form, name);
       if (!e) return;
+      if (position == kHide || position == kDisable) form.MoveFocusFrom(*e);
       if (position == kFocus) e->Focus();
       if (position == kHide || position == kShow) e->Show(position == kShow);
       if (position == kEnable || position == kDisable) e->Enable(position == kEnable);

@@ -187,7 +187,9 @@ bool TDlgForm::PreTranslate(MSG& msg) {
     OnDropFiles(reinterpret_cast<HDROP>(msg.wParam));
     return true;
   }
-  return shown_ && !closed_ && IsDialogMessageA(Window(), &msg);
+  if (!shown_ || closed_) return false;
+  SteerKeyboard(msg);
+  return IsDialogMessageA(Window(), &msg);
 }
 
 void TDlgForm::OnCloseRequest() {
@@ -260,8 +262,7 @@ LRESULT TDlgForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(w, focus)) lastFocus_ = focus;
-      } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(w, lastFocus_)) {
-        SetFocus(lastFocus_);
+      } else if (RestoreFocus()) {
         return 0;
       }
       break;
