@@ -47,14 +47,14 @@ void TDlgForm::MoveFocusFrom(const DialogElement& element) {
 }
 
 bool TDlgForm::RestoreFocus() {
+  if (!lastFocus_) return false;  // nothing remembered: the window itself takes it
   if (CanHoldFocus(lastFocus_)) {
     SetFocus(lastFocus_);
     return true;
   }
-  // The control that had the keyboard went away: the next element after it takes it.
-  DialogElement* gone = lastFocus_ ? ElementOfWindow(lastFocus_, Window()) : nullptr;
-  DialogElement* next = gone ? NextFocusable(gone) : firstFocus;
-  if (next && !CanHoldFocus(next->Window())) next = NextFocusable(next);
+  // The control that had the keyboard was hidden or disabled: the next element after
+  // it takes it.
+  DialogElement* next = NextFocusable(ElementOfWindow(lastFocus_, Window()));
   if (!next) return false;
   next->Focus();
   HWND focus = GetFocus();
@@ -66,6 +66,7 @@ void TDlgForm::SteerKeyboard(MSG& msg) {
   if (msg.hwnd == Window() || !IsChild(Window(), msg.hwnd) || CanHoldFocus(msg.hwnd)) return;
   lastFocus_ = msg.hwnd;
   if (!RestoreFocus()) SetFocus(Window());
+  if (!IsChild(Window(), GetFocus())) lastFocus_ = nullptr;
   msg.hwnd = GetFocus() ? GetFocus() : Window();
 }
 
