@@ -69,10 +69,13 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   RegisterFormClass(app.Instance(), app.Icon(), app.SmallIcon());
-  window_.reset(CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kDialogClass, "Corvane",
+  // Owned by the application window, whose task-bar button stands for the program.
+  app.ShowTaskButton(true);
+  window_.reset(CreateWindowExA(WS_EX_CONTROLPARENT, kDialogClass, "Corvane",
                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                kBuiltInLeft, kBuiltInTop, 0, 0, nullptr, nullptr, app.Instance(),
-                                this));
+                                kBuiltInLeft, kBuiltInTop, 0, 0, app.Window(), nullptr,
+                                app.Instance(), this));
+  app.SetMainWindow(window_.get());
   if (!window_) return;
   SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   if (app.Icon()) {
@@ -83,6 +86,7 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
 }
 
 TDlgForm::~TDlgForm() {
+  if (app_.MainWindow() == window_.get()) app_.SetMainWindow(nullptr);
   ReleaseDrop();
   elements_.clear();
   if (window_) SetWindowLongPtrA(window_.get(), GWLP_USERDATA, 0);
@@ -109,9 +113,7 @@ void TDlgForm::SetPopupMenu(const std::vector<std::string>& items) {
 
 void TDlgForm::RemoveSystemMenu() { ChangeStyle(Window(), GWL_STYLE, WS_SYSMENU, 0); }
 void TDlgForm::RemoveMinimiseBox() { ChangeStyle(Window(), GWL_STYLE, WS_MINIMIZEBOX, 0); }
-void TDlgForm::UseSmallCaption() {
-  ChangeStyle(Window(), GWL_EXSTYLE, WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
-}
+void TDlgForm::UseSmallCaption() { ChangeStyle(Window(), GWL_EXSTYLE, 0, WS_EX_TOOLWINDOW); }
 
 void TDlgForm::ShowDialog(bool centred) {
   HWND w = Window();
@@ -205,6 +207,7 @@ void TDlgForm::OnCloseRequest() {
   styles_.Clear();
   closed_ = true;
   ShowWindow(Window(), SW_HIDE);
+  app_.SetMainWindow(nullptr);
 }
 
 LRESULT TDlgForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,23 +10,23 @@ namespace {
 // the dialog answers at once to the eye, seldom enough to cost nothing per line.
 constexpr int64_t kPollMilliseconds = 5;
 
-LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CLOSE:
-      // The run ends only by its own course; a close request to the hidden window (from
-      // the task bar, say) is not a way out.
-      return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
+// Posted to the application window when it is activated: the main window takes the
+// activation over once the activation in progress is done.
+constexpr UINT kActivateMain = WM_APP + 1;
+
+}  // namespace
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Guarded<LRESULT>(
-      0, [&] { return HandleApplicationMessage(window, message, wParam, lParam); });
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* app = reinterpret_cast<Application*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!app || !app->window_) return DefWindowProcA(window, message, wParam, lParam);
+  return Guarded<LRESULT>(0, [&] { return app->HandleMessage(message, wParam, lParam); });
 }
+
+namespace {
 
 UniqueIcon LoadProgramIcon(HINSTANCE instance, int resource, int metricX, int metricY) {
   if (resource == 0) return UniqueIcon();
@@ -54,12 +54,68 @@ Application::Application(HINSTANCE instance, int iconResource) : instance_(insta
   wc.lpszClassName = kApplicationClass;
   RegisterClassExA(&wc);
 
-  // A captioned pop-up of no size in the middle of the screen, never shown.
+  // A captioned pop-up of no size in the middle of the screen: shown, it is seen only
+  // as its task-bar button.
   window_.reset(
       CreateWindowExA(0, kApplicationClass, title_.c_str(),
                       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                       GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                      nullptr, nullptr, instance, nullptr));
+                      nullptr, nullptr, instance, this));
+}
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND w = window_.get();
+  switch (message) {
+    case WM_CLOSE:
+      // The run ends only by its own course; a close request to the application window
+      // (from the task bar, say) is not a way out.
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && mainWindow_) PostMessageA(w, kActivateMain, 0, 0);
+      break;
+    case kActivateMain:
+      // A minimised main window stays so: the system activates the application window
+      // when the main window is minimised.
+      if (GetActiveWindow() == w) ActivateMainWindow(false);
+      return 0;
+    case WM_SYSCOMMAND:
+      // The task bar's commands for its button act on the main window.
+      if (mainWindow_ && ((wParam & 0xFFF0) == SC_RESTORE || (wParam & 0xFFF0) == SC_MINIMIZE)) {
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && !IsIconic(mainWindow_))
+          ShowWindow(mainWindow_, SW_MINIMIZE);
+        else
+          ActivateMainWindow(true);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(w, message, wParam, lParam);
+}
+
+void Application::ActivateMainWindow(bool restore) {
+  HWND main = mainWindow_;
+  if (!main || !IsWindowVisible(main)) return;
+  if (IsIconic(main)) {
+    if (!restore) return;
+    ShowWindow(main, SW_RESTORE);
+  }
+  // A box the main window has open comes first.
+  HWND popup = GetLastActivePopup(main);
+  HWND target = popup && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : main;
+  if (IsWindowEnabled(target)) SetForegroundWindow(target);
+}
+
+void Application::ShowTaskButton(bool show) {
+  if (window_) ShowWindow(window_.get(), show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+void Application::SetMainWindow(HWND window) {
+  mainWindow_ = window;
+  if (!window) ShowTaskButton(false);
 }
 
 void Application::SetTitle(const std::string& title) {
