@@ -112,6 +112,7 @@ void DialogCommand(Interp& in) {
       if (in.errorCode > 0 || !IsIdentifier(name)) return;
       DialogElement* e = NamedElement(in, form, name);
       if (!e) return;
+      if (op == DialogWord::Hide || op == DialogWord::Disable) form.MoveFocusFrom(*e);
       if (op == DialogWord::Focus) e->Focus();
       if (op == DialogWord::Hide || op == DialogWord::Show) e->Show(op == DialogWord::Show);
       if (op == DialogWord::Enable || op == DialogWord::Disable)

@@ -51,10 +51,13 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
   look.icon = app.Icon();
   look.smallIcon = app.SmallIcon();
   win::RegisterWindowClass<TDlgForm>(app.Instance(), look);
-  window_.reset(CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_APPWINDOW, kDialogClass, "Corvane",
+  // Owned by the application window, whose task-bar button stands for the program.
+  app.ShowTaskButton(true);
+  window_.reset(CreateWindowExA(WS_EX_CONTROLPARENT, kDialogClass, "Corvane",
                                 WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                                kBuiltInLeft, kBuiltInTop, 0, 0, nullptr, nullptr, app.Instance(),
-                                this));
+                                kBuiltInLeft, kBuiltInTop, 0, 0, app.Window(), nullptr,
+                                app.Instance(), this));
+  app.SetMainWindow(window_.get());
   if (!window_) return;
   SendMessageA(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
   if (app.Icon()) {
@@ -65,6 +68,7 @@ TDlgForm::TDlgForm(Interp& in, win::Application& app)
 }
 
 TDlgForm::~TDlgForm() {
+  if (app_.MainWindow() == window_.get()) app_.SetMainWindow(nullptr);
   elements_.clear();
   win::DetachWindowObject(window_.get());
 }
@@ -90,9 +94,7 @@ void TDlgForm::SetPopupMenu(const std::vector<std::string>& items) {
 
 void TDlgForm::RemoveSystemMenu() { ChangeStyle(Window(), GWL_STYLE, WS_SYSMENU, 0); }
 void TDlgForm::RemoveMinimiseBox() { ChangeStyle(Window(), GWL_STYLE, WS_MINIMIZEBOX, 0); }
-void TDlgForm::UseSmallCaption() {
-  ChangeStyle(Window(), GWL_EXSTYLE, WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
-}
+void TDlgForm::UseSmallCaption() { ChangeStyle(Window(), GWL_EXSTYLE, 0, WS_EX_TOOLWINDOW); }
 
 void TDlgForm::ShowDialog(bool centred) {
   HWND w = Window();
@@ -158,7 +160,9 @@ bool TDlgForm::PreTranslate(MSG& msg) {
     OnDropFiles(win::UniqueDrop(reinterpret_cast<HDROP>(msg.wParam)));
     return true;
   }
-  return shown_ && !closed_ && IsDialogMessageA(Window(), &msg);
+  if (!shown_ || closed_) return false;
+  SteerKeyboard(msg);
+  return IsDialogMessageA(Window(), &msg);
 }
 
 void TDlgForm::OnCloseRequest() {
@@ -174,6 +178,7 @@ void TDlgForm::OnCloseRequest() {
   styles_.Clear();
   closed_ = true;
   ShowWindow(Window(), SW_HIDE);
+  app_.SetMainWindow(nullptr);
 }
 
 LRESULT TDlgForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -236,8 +241,7 @@ LRESULT TDlgForm::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         if (focus && IsChild(w, focus)) lastFocus_ = focus;
-      } else if (lastFocus_ && IsWindow(lastFocus_) && IsChild(w, lastFocus_)) {
-        SetFocus(lastFocus_);
+      } else if (RestoreFocus()) {
         return 0;
       }
       break;

@@ -90,6 +90,14 @@ class TDlgForm {
   // when the message was handled.
   bool PreTranslate(MSG& msg);
 
+  // --- the keyboard (FormFocus.cpp) ----------------------------------------------------
+  // HIDE and DISABLE: a focus inside the element moves on to the next element that can
+  // take it, or to the window.  Called while the element is still shown and enabled.
+  void MoveFocusFrom(const DialogElement& element);
+  // Activation: the focus goes back to the control that had it if that may still hold
+  // it, else to the next element that can take it.  False when none took it.
+  bool RestoreFocus();
+
   // The window procedure's body.
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -97,6 +105,12 @@ class TDlgForm {
   void OnCloseRequest();
   void OnDropFiles(win::UniqueDrop drop);
   void StopDrops();
+  // The control and every window between it and the form are shown and enabled.
+  bool CanHoldFocus(HWND control) const;
+  // The element after that one in the tab order that can take the focus, or nullptr.
+  DialogElement* NextFocusable(const DialogElement* after) const;
+  // A key for a control that may not hold the focus goes where the focus moves instead.
+  void SteerKeyboard(MSG& msg);
 
   Interp& in_;             // not owned
   win::Application& app_;  // not owned

@@ -39,6 +39,8 @@ void BuildDlgType(ElementBuild& b) {
 // POPUP(item|item|...): the whole field text, split at "|".
 void BuildPopup(ElementBuild& b) { b.form.SetPopupMenu(SplitItems(b.fields.Rest())); }
 
+}  // namespace
+
 bool TakesFocus(ElementKind kind) {
   switch (kind) {
     case ElementKind::Button:
@@ -53,8 +55,6 @@ bool TakesFocus(ElementKind kind) {
       return false;
   }
 }
-
-}  // namespace
 
 void BuildElement(TDlgForm& form, const std::string& definition) {
   Definition d = SplitDefinition(definition);

@@ -37,6 +37,9 @@ int32_t DefaultLineHeight(const TDlgForm& form);
 win::UniqueHwnd CreateControl(TDlgForm& form, const char* className, const std::string& text,
                               DWORD style, DWORD exStyle, const Geometry& g, int id);
 
+// The kinds that take the keyboard (and may be the first to get it).
+bool TakesFocus(ElementKind kind);
+
 // Adds a built element to the form under its name and, for the kinds that take the
 // keyboard, makes it the first to get the focus if none is yet.
 DialogElement& AddElement(ElementBuild& b, std::unique_ptr<DialogElement> element,

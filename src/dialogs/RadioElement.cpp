@@ -72,6 +72,13 @@ class RadioElement final : public DialogElement {
     focusing_ = false;
     Select(selected_, false);
   }
+  // The frame and every item follow the group, so that a disabled group is drawn greyed
+  // and the dialog's arrow-key navigation passes its items by.
+  void Enable(bool enabled) override {
+    DialogElement::Enable(enabled);
+    if (frame_) EnableWindow(frame_, enabled ? TRUE : FALSE);
+    for (HWND button : buttons_) EnableWindow(button, enabled ? TRUE : FALSE);
+  }
   void ApplyStyle(const DialogStyle& style) override {
     DialogElement::ApplyStyle(style);
     Layout();  // the caption's height follows the font

@@ -11,6 +11,9 @@ namespace {
 // the dialog answers at once to the eye, seldom enough to cost nothing per line.
 constexpr int64_t kPollMilliseconds = 5;
 
+// Posted to the application window when it is activated: the main window takes the
+// activation over once the activation in progress is done.
+constexpr UINT kActivateMain = WM_APP + 1;
 UniqueIcon LoadProgramIcon(HINSTANCE instance, int resource, int metricX, int metricY) {
   if (resource == 0) return UniqueIcon();
   return UniqueIcon(
@@ -34,7 +37,8 @@ Application::Application(HINSTANCE instance, int iconResource) : instance_(insta
   look.smallIcon = smallIcon_.get();
   RegisterWindowClass<Application>(instance, look);
 
-  // A captioned pop-up of no size in the middle of the screen, never shown.
+  // A captioned pop-up of no size in the middle of the screen: shown, it is seen only
+  // as its task-bar button.
   window_.reset(
       CreateWindowExA(0, kApplicationClass, title_.c_str(),
                       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
@@ -44,17 +48,58 @@ Application::Application(HINSTANCE instance, int iconResource) : instance_(insta
 
 Application::~Application() { DetachWindowObject(window_.get()); }
 
-LRESULT Application::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Application::HandleMessage(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:
-      // The run ends only by its own course; a close request to the hidden window (from
-      // the task bar, say) is not a way out.
+      // The run ends only by its own course; a close request to the application window
+      // (from the task bar, say) is not a way out.
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && mainWindow_) PostMessageA(w, kActivateMain, 0, 0);
+      break;
+    case kActivateMain:
+      // A minimised main window stays so: the system activates the application window
+      // when the main window is minimised.
+      if (GetActiveWindow() == w) ActivateMainWindow(false);
+      return 0;
+    case WM_SYSCOMMAND:
+      // The task bar's commands for its button act on the main window.
+      if (mainWindow_ && ((wParam & 0xFFF0) == SC_RESTORE || (wParam & 0xFFF0) == SC_MINIMIZE)) {
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && !IsIconic(mainWindow_))
+          ShowWindow(mainWindow_, SW_MINIMIZE);
+        else
+          ActivateMainWindow(true);
+        return 0;
+      }
+      break;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      break;
   }
+  return DefWindowProcA(w, message, wParam, lParam);
+}
+
+void Application::ActivateMainWindow(bool restore) {
+  HWND main = mainWindow_;
+  if (!main || !IsWindowVisible(main)) return;
+  if (IsIconic(main)) {
+    if (!restore) return;
+    ShowWindow(main, SW_RESTORE);
+  }
+  // A box the main window has open comes first.
+  HWND popup = GetLastActivePopup(main);
+  HWND target = popup && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : main;
+  if (IsWindowEnabled(target)) SetForegroundWindow(target);
+}
+
+void Application::ShowTaskButton(bool show) {
+  if (window_) ShowWindow(window_.get(), show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+void Application::SetMainWindow(HWND window) {
+  mainWindow_ = window;
+  if (!window) ShowTaskButton(false);
 }
 
 void Application::SetTitle(const std::string& title) {

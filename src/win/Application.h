@@ -1,9 +1,12 @@
 // The application object: the runtime's own window, the application title and icon,
 // the message loops and the quit request.
 //
-// The application window is never shown.  It owns the message boxes while no dialog
-// exists, carries the application title (the text of the task-bar button) and the
-// program's icon, and gives the thread's message loops a window of their own.
+// The application window has no size.  It owns the message boxes while no dialog
+// exists, carries the application title and the program's icon, and gives the thread's
+// message loops a window of their own.  While the script's dialog exists the window is
+// shown and owns the dialog, as a Windows program's hidden main window does: the task
+// bar then has one button for the program, the application window's, which shows the
+// application title (the dialog keeps its own caption) and brings the dialog back.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,16 @@ class Application {
 
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title);
+
+  // The task-bar button: shown before the window it stands for is created, so that the
+  // shell sees the application window shown and the new window owned by it.
+  void ShowTaskButton(bool show);
+  // The window the button stands for (the dialog; it must be owned by Window()), or
+  // nullptr, which also takes the button away.  Activating the application window (a
+  // click on the button) activates that window; a click while it is minimised, or the
+  // button's restore and minimise commands, restore or minimise it.
+  void SetMainWindow(HWND window);
+  HWND MainWindow() const { return mainWindow_; }
 
   HICON Icon() const { return icon_.get(); }
   HICON SmallIcon() const { return smallIcon_.get(); }
@@ -66,9 +79,13 @@ class Application {
 
  private:
   void Dispatch(MSG& msg);
+  // Brings the main window (or the box it has open) to the front; restore: out of its
+  // minimised state first.
+  void ActivateMainWindow(bool restore);
 
   HINSTANCE instance_;
   UniqueHwnd window_;
+  HWND mainWindow_ = nullptr;  // not owned
   std::string title_;
   UniqueIcon icon_;
   UniqueIcon smallIcon_;

@@ -33,6 +33,7 @@ window, see tests/e2e/driver/main.cpp):
 
   start COMMAND LINE      starts the program with this exact command line
   box|rect|style|owner|screenrect CAPTION   prints what the window shows
+  taskbar                 prints the program's buttons on the task bar ("button TEXT")
   press|click CAPTION BUTTON, type|settext CAPTION TEXT, enter|escape|close|gone CAPTION
   quit CLASS              closes the windows of that class and waits for their programs
   wait                    waits for the program to end; prints "exit CODE"
@@ -80,7 +81,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import container  # noqa: E402
 
 PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp"}
-DRIVING = {"start", "wait", "box", "rect", "style", "owner", "screenrect", "press", "click",
+DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenrect", "press",
+           "click",
            "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
            "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel"}

@@ -162,6 +162,49 @@ int Owner(const Options& o) {
   return 0;
 }
 
+namespace {
+
+// The program's windows that the task bar gives a button to, by the shell's rule: shown
+// top-level windows that have no owner or ask for a button (WS_EX_APPWINDOW), and are
+// not tool windows.  (The test prefix's desktop runs without the shell's own task bar.)
+struct TaskButtons {
+  DWORD pid = 0;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectTaskButton(HWND window, LPARAM param) {
+  auto* buttons = reinterpret_cast<TaskButtons*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (!IsWindowVisible(window) || (buttons->pid != 0 && pid != buttons->pid)) return TRUE;
+  const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  const bool asks = (exStyle & WS_EX_APPWINDOW) != 0;
+  if (asks || (!GetWindow(window, GW_OWNER) && !(exStyle & WS_EX_TOOLWINDOW)))
+    buttons->windows.push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+int Taskbar(const Options& o) {
+  TaskButtons buttons;
+  buttons.pid = o.target.pid;
+  const DWORD start = GetTickCount();
+  for (;;) {
+    buttons.windows.clear();
+    EnumWindows(CollectTaskButton, reinterpret_cast<LPARAM>(&buttons));
+    if (!buttons.windows.empty() || GetTickCount() - start >= o.target.timeoutMs) break;
+    Sleep(20);
+  }
+  if (buttons.windows.empty()) PrintLine("button none");
+  for (HWND window : buttons.windows) {
+    char caption[512] = "";
+    GetWindowTextA(window, caption, sizeof caption);  // top-level captions are readable
+    PrintLine(std::string("button ") + caption);
+  }
+  return 0;
+}
+
 int ScreenRect(const Options& o) {
   HWND top = Wait(o);
   if (!top) return 1;

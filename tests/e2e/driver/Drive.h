@@ -94,6 +94,7 @@ int Box(const Options& o);
 int Rect(const Options& o);
 int Style(const Options& o);
 int Owner(const Options& o);
+int Taskbar(const Options& o);
 int ScreenRect(const Options& o);
 int Press(const Options& o);
 int Click(const Options& o);

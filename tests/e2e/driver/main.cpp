@@ -19,6 +19,11 @@
 //                          "button ID default|push|other"
 //   owner CAPTION          prints the owner window: "owner pid N", "owner class C",
 //                          "owner caption T", "owner visible 0|1" (or "owner none")
+//   taskbar                waits until a window of the program (-p) has a button on
+//                          the task bar by the shell's rule (shown, top-level, no owner
+//                          or WS_EX_APPWINDOW, no tool window), then prints "button
+//                          TEXT" for each, TEXT being the window's caption, which its
+//                          button shows ("button none" after the timeout)
 //   screenrect CAPTION     prints "X Y W H", the window's place on the screen
 //   press CAPTION BUTTON   clicks a button (BM_CLICK), named by id or by text without
 //                          "&", and waits until the window has gone
@@ -257,39 +262,23 @@ constexpr size_t kAny = 1000;
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"box", {2, 0, Box}},
-      {"rect", {2, 0, Rect}},
-      {"style", {2, 0, Style}},
-      {"owner", {2, 0, Owner}},
-      {"screenrect", {2, 0, ScreenRect}},
-      {"press", {3, 0, Press}},
-      {"click", {3, 0, Click}},
-      {"type", {3, 0, Type}},
-      {"settext", {3, 0, SetText}},
-      {"enter", {2, 0, Enter}},
-      {"escape", {2, 0, Escape}},
-      {"close", {2, 0, Close}},
-      {"gone", {2, 0, Gone}},
-      {"quit", {2, 0, Quit}},
-      {"controls", {2, 0, Controls}},
-      {"window", {2, 0, Window}},
-      {"focused", {2, 0, Focused}},
-      {"push", {3, 0, Push}},
-      {"clickat", {4, 5, ClickAtCommand}},
-      {"keys", {3, kAny, Keys}},
-      {"choose", {4, 0, Choose}},
-      {"focus", {3, 0, Focus}},
-      {"closebox", {2, 0, CloseBox}},
-      {"menu", {2, 0, Menu}},
-      {"tray", {5, 0, Tray}},
-      {"move", {4, 0, Move}},
-      {"sysstate", {3, 0, SysState}},
-      {"cursorat", {4, 0, CursorAt}},
-      {"drop", {5, kAny, Drop}},
-      {"pixel", {4, 0, Pixel}},
-      {"launch", {2, 0, Launch}},
-      {"kill", {2, 0, Kill}},
-      {"windows", {1, 0, Windows}},
+      {"box", {2, 0, Box}},           {"rect", {2, 0, Rect}},
+      {"style", {2, 0, Style}},       {"owner", {2, 0, Owner}},
+      {"taskbar", {1, 0, Taskbar}},   {"screenrect", {2, 0, ScreenRect}},
+      {"press", {3, 0, Press}},       {"click", {3, 0, Click}},
+      {"type", {3, 0, Type}},         {"settext", {3, 0, SetText}},
+      {"enter", {2, 0, Enter}},       {"escape", {2, 0, Escape}},
+      {"close", {2, 0, Close}},       {"gone", {2, 0, Gone}},
+      {"quit", {2, 0, Quit}},         {"controls", {2, 0, Controls}},
+      {"window", {2, 0, Window}},     {"focused", {2, 0, Focused}},
+      {"push", {3, 0, Push}},         {"clickat", {4, 5, ClickAtCommand}},
+      {"keys", {3, kAny, Keys}},      {"choose", {4, 0, Choose}},
+      {"focus", {3, 0, Focus}},       {"closebox", {2, 0, CloseBox}},
+      {"menu", {2, 0, Menu}},         {"tray", {5, 0, Tray}},
+      {"move", {4, 0, Move}},         {"sysstate", {3, 0, SysState}},
+      {"cursorat", {4, 0, CursorAt}}, {"drop", {5, kAny, Drop}},
+      {"pixel", {4, 0, Pixel}},       {"launch", {2, 0, Launch}},
+      {"kill", {2, 0, Kill}},         {"windows", {1, 0, Windows}},
   };
   return commands;
 }
