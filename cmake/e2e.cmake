@@ -39,7 +39,7 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     # box of any other test could take, and those that read the screen (pixel) need
     # their window uncovered: they run alone. The others only look at their own
     # process's windows and run in parallel.
-    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel) ")
+    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel|mousepos|foreground)( |$)")
     if(_e2e_input)
       set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -266,6 +266,7 @@ void InstallCoreHandlers(Interp& in) {
   InstallMathFunctions(in);
   InstallStatusFunctions(in);
   InstallBoxFunctions(in);
+  InstallKeyFunctions(in);
   InstallListCommand(in);
   InstallListFunctions(in);
 }
