@@ -109,7 +109,10 @@ void MouseInput(DWORD flags, LONG dx = 0, LONG dy = 0) {
   SendInput(1, &input, sizeof input);
 }
 
-// CLICK and RCLICK x, y: pixels from the window's outer top-left corner.
+// CLICK and RCLICK x, y: pixels from the window's outer top-left corner.  The pointer
+// moves by an absolute input event; under Wine's X11 driver such a move now and then
+// does not reach the pointer (the warp is refused and the old place read back), so
+// after the pause a pointer that is not where the event put it is put there.
 void ClickOperation(Interp& in, const std::string& reference, bool right) {
   int32_t x = TextToInt(NextParamRequired(in));
   int32_t y = TextToInt(NextParamRequired(in));
@@ -119,10 +122,15 @@ void ClickOperation(Interp& in, const std::string& reference, bool right) {
   ActivateWindow(window);
   RECT r{};
   GetWindowRect(window, &r);
-  const LONG dx = AbsoluteCoordinate(x, r.left, GetSystemMetrics(SM_CXSCREEN));
-  const LONG dy = AbsoluteCoordinate(y, r.top, GetSystemMetrics(SM_CYSCREEN));
+  const int32_t screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int32_t screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const int32_t dx = AbsoluteCoordinate(x, r.left, screenWidth);
+  const int32_t dy = AbsoluteCoordinate(y, r.top, screenHeight);
   MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
   WaitPumping(in, 80);
+  const POINT want{AbsoluteToPixel(dx, screenWidth), AbsoluteToPixel(dy, screenHeight)};
+  POINT at{};
+  if (GetCursorPos(&at) && (at.x != want.x || at.y != want.y)) SetCursorPos(want.x, want.y);
   MouseInput(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
   WaitPumping(in, 40);
   MouseInput(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);

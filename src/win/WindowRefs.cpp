@@ -120,7 +120,7 @@ void ActivateWindow(HWND window) {
   if (IsIconic(window))
     ShowWindow(window, SW_RESTORE);
   else
-    SetForegroundWindow(window);
+    SetForegroundWindow(GetAncestor(window, GA_ROOT));
 }
 
 }  // namespace cv::win

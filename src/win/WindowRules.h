@@ -114,6 +114,11 @@ constexpr int32_t AbsoluteCoordinate(int32_t offset, int32_t windowEdge, int32_t
   return (65536 / screenSize) * (offset + windowEdge);
 }
 
+// The screen pixel the system maps an absolute input coordinate to.
+constexpr int32_t AbsoluteToPixel(int32_t absolute, int32_t screenSize) {
+  return static_cast<int32_t>(static_cast<int64_t>(absolute) * screenSize / 65536);
+}
+
 // --- the keystroke player ----------------------------------------------------------------
 // The layout's key for a character: the virtual key and the shift state (Shift 1,
 // Ctrl 2, Alt 4, added), as the keyboard layout reports them.
