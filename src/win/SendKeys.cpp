@@ -38,13 +38,23 @@ void Play(const std::vector<KeyEvent>& events) {
 }
 
 // The system takes the foreground change a moment after the request, and keys that
-// reach a thread that is no longer (or not yet) active are dropped: the first key
-// waits until the window's top-level window is in front, a short while at most.
+// reach a thread whose window is not (or not yet) active, or that has not given the
+// keyboard focus to one of its windows yet, are dropped: the first key waits until the
+// window's top-level window is in front with a focus in its thread, a short while at
+// most.
+bool InFront(HWND root) {
+  if (GetForegroundWindow() != root) return false;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(root, nullptr), &info)) return true;
+  return info.hwndActive == root && info.hwndFocus != nullptr;
+}
+
 void WaitUntilInFront(Interp& in, HWND window) {
-  constexpr int32_t kMostMs = 500;
+  constexpr int32_t kMostMs = 1000;
   constexpr int32_t kStepMs = 5;
   const HWND root = GetAncestor(window, GA_ROOT);
-  for (int32_t waited = 0; waited < kMostMs && GetForegroundWindow() != root; waited += kStepMs)
+  for (int32_t waited = 0; waited < kMostMs && !InFront(root); waited += kStepMs)
     WaitPumping(in, kStepMs);
 }
 

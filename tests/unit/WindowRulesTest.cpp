@@ -28,18 +28,29 @@ TEST(WindowOperations, WordsAndShortenedWordsByPosition) {
     WindowOp want;
   };
   const Case cases[] = {
-      {"ACTIVATE", WindowOp::Activate}, {"ACT", WindowOp::Activate},
-      {"MAXIMIZE", WindowOp::Maximize}, {"MAX", WindowOp::Maximize},
-      {"ICONIZE", WindowOp::Iconize},   {"NORMAL", WindowOp::Normal},
-      {"POSITION", WindowOp::Position}, {"POS", WindowOp::Position},
-      {"ONTOP", WindowOp::OnTop},       {"CLOSE", WindowOp::Close},
-      {"SEND", WindowOp::Send},         {"HIDE", WindowOp::Hide},
-      {"SETTEXT", WindowOp::SetText},   {"SET", WindowOp::SetText},
-      {"RCLICK", WindowOp::RClick},     {"CLICK", WindowOp::Click},
+      {"ACTIVATE", WindowOp::Activate},
+      {"ACT", WindowOp::Activate},
+      {"MAXIMIZE", WindowOp::Maximize},
+      {"MAX", WindowOp::Maximize},
+      {"ICONIZE", WindowOp::Iconize},
+      {"NORMAL", WindowOp::Normal},
+      {"POSITION", WindowOp::Position},
+      {"POS", WindowOp::Position},
+      {"ONTOP", WindowOp::OnTop},
+      {"CLOSE", WindowOp::Close},
+      {"SEND", WindowOp::Send},
+      {"HIDE", WindowOp::Hide},
+      {"SETTEXT", WindowOp::SetText},
+      {"SET", WindowOp::SetText},
+      {"RCLICK", WindowOp::RClick},
+      {"CLICK", WindowOp::Click},
       // TOP first occurs at 38, END at 45, ON inside ICONIZE: no operation there.
-      {"TOP", WindowOp::None},          {"END", WindowOp::None},
-      {"ON", WindowOp::None},           {"S", WindowOp::None},
-      {"MOVE", WindowOp::None},         {"CLOSED", WindowOp::None},
+      {"TOP", WindowOp::None},
+      {"END", WindowOp::None},
+      {"ON", WindowOp::None},
+      {"S", WindowOp::None},
+      {"MOVE", WindowOp::None},
+      {"CLOSED", WindowOp::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -90,8 +101,7 @@ TEST(WindowPosition, NegativeKeepsPlaceAndNonPositiveKeepsSize) {
       {5, -7, 1, -1, {100, 5, 1, 300}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.top << "," << c.left << "," << c.width << ","
-                                    << c.height);
+    SCOPED_TRACE(testing::Message() << c.top << "," << c.left << "," << c.width << "," << c.height);
     Placement p = cv::win::NewPlacement(now, c.top, c.left, c.width, c.height);
     EXPECT_EQ(p.left, c.want.left);
     EXPECT_EQ(p.top, c.want.top);
@@ -126,11 +136,26 @@ TEST(KeyCodes, KeyNamesByCell) {
     int code;
   };
   const Case cases[] = {
-      {"HOME", 240}, {"END", 241}, {"UP", 242},  {"DOWN", 243}, {"LEFT", 244},
-      {"RIGHT", 245}, {"PGUP", 246}, {"PGDN", 247}, {"INS", 248}, {"DEL", 249},
+      {"HOME", 240},
+      {"END", 241},
+      {"UP", 242},
+      {"DOWN", 243},
+      {"LEFT", 244},
+      {"RIGHT", 245},
+      {"PGUP", 246},
+      {"PGDN", 247},
+      {"INS", 248},
+      {"DEL", 249},
       // A part selects the cell where it first occurs; unknown names are position 0.
-      {"PGU", 246}, {"E", 240}, {"N", 241}, {"GHT", 245}, {"F", 244},
-      {"XYZ", 240}, {"", 240}, {" ", 241}, {"HOMEX", 240},
+      {"PGU", 246},
+      {"E", 240},
+      {"N", 241},
+      {"GHT", 245},
+      {"F", 244},
+      {"XYZ", 240},
+      {"", 240},
+      {" ", 241},
+      {"HOMEX", 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,12 +215,24 @@ TEST(SendKeys, KeyEventsOfATextByPressAndReleaseCodes) {
       {"F1 and F12", "\xE4\xEF", "70 ^70 7B ^7B"},
       {"named keys", "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9",
        "24 ^24 23 ^23 26 ^26 28 ^28 25 ^25 27 ^27 21 ^21 22 ^22 2D ^2D 2E ^2E"},
-      {"Ctrl+C from @CTRL(c)", "\xFC" "c\xFD", "11 43 ^43 ^11"},
-      {"a capital inside Shift codes: no second Shift", "\xFA" "A\xFB", "10 41 ^41 ^10"},
+      {"Ctrl+C from @CTRL(c)",
+       "\xFC"
+       "c\xFD",
+       "11 43 ^43 ^11"},
+      {"a capital inside Shift codes: no second Shift",
+       "\xFA"
+       "A\xFB",
+       "10 41 ^41 ^10"},
       {"held Alt types F4 alone", "\xFE\xE7\xFF", "12 73 ^73 ^12"},
-      {"after the release, Shift again", "\xFC\xFD" "A", "11 ^11 10 41 ^41 ^10"},
+      {"after the release, Shift again",
+       "\xFC\xFD"
+       "A",
+       "11 ^11 10 41 ^41 ^10"},
       // The flag is one: a release of any modifier ends the held state.
-      {"nested codes", "\xFC\xFA\xFB" "A\xFD", "11 10 ^10 10 41 ^41 ^10 ^11"},
+      {"nested codes",
+       "\xFC\xFA\xFB"
+       "A\xFD",
+       "11 10 ^10 10 41 ^41 ^10 ^11"},
       {"Shift press alone", "\xFA", "10"},
       {"empty text", "", ""},
   };

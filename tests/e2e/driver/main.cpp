@@ -135,7 +135,7 @@
 //                          program may start once the last one has ended
 //   wait                   waits (-t, default 10000 ms) for it to end; prints "exit CODE"
 //   spawn CMDLINE          starts a program beside it (another program to be driven,
-//                          such as notepad) and waits until it is ready for input;
+//                          such as notepad) and waits until it shows a window;
 //                          prints nothing; the script ends it, if it still runs, at the end
 // Before the output of each command the script prints a line of the character 0x1E
 // followed by the command's line number.  At the first failure, and when the program
@@ -364,6 +364,35 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
 }
 
+struct ShownSearch {
+  DWORD pid;
+  bool found = false;
+};
+
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ShownSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (pid != search->pid || !IsWindowVisible(hwnd) || r.right <= r.left) return TRUE;
+  search->found = true;
+  return FALSE;
+}
+
+// Waits until the process shows a top-level window (Wine's WaitForInputIdle may return
+// before the program has created one).
+bool WaitForShownWindow(DWORD pid, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    ShownSearch search{pid};
+    EnumWindows(FindShown, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(20);
+  }
+}
+
 // Runs one line of a script; started is the script's program.
 int RunScriptLine(const std::vector<std::string>& words, Started& started) {
   Options o;
@@ -388,6 +417,8 @@ int RunScriptLine(const std::vector<std::string>& words, Started& started) {
     CloseHandle(pi.hThread);
     started.beside.push_back(pi.hProcess);
     WaitForInputIdle(pi.hProcess, o.target.timeoutMs);
+    if (!WaitForShownWindow(pi.dwProcessId, o.target.timeoutMs))
+      return Fail(Format("%s showed no window", o.args[1].c_str()));
     return 0;
   }
   if (o.args[0] == "wait" && o.args.size() == 1) {
