@@ -3,13 +3,16 @@
 //
 // The packed name text of @KEY is the source of truth and stands here verbatim; every
 // name fills a cell of five characters, and a name's code is 240 plus the 1-based
-// position of its first occurrence divided by 5.  The rows beside it give each named
+// position of its first occurrence (the keyword search of Keywords.h) divided by 5, so
+// unlike a keyword table any part of a name selects its cell.  The rows beside it give each named
 // key's code and virtual key; the static_asserts below prove that every name first
 // occurs in the cell of its code.  Adding a named key: one row, at the code of its cell.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "interp/Keywords.h"
 
 namespace cv {
 
@@ -67,12 +70,10 @@ constexpr uint8_t NamedKeyVirtualKey(uint8_t code) {
 }
 
 // The code of a key name for @KEY without the function-key branch: the cell in which
-// the upper-cased name first occurs (a part of a name selects the cell where it first
+// the name (any case) first occurs (a part of a name selects the cell where it first
 // occurs; a name that occurs nowhere counts as position 0 and so gives Home).
-constexpr int KeyNameCode(std::string_view upperName) {
-  size_t at = upperName.empty() ? std::string_view::npos : kKeyNames.find(upperName);
-  int position = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-  return kFirstNamedKey + position / kKeyCellWidth;
+constexpr int KeyNameCode(std::string_view name) {
+  return kFirstNamedKey + KeywordPosition(name, kKeyNames) / kKeyCellWidth;
 }
 
 }  // namespace cv

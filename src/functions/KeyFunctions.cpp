@@ -43,7 +43,7 @@ void Key(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallKeyFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
+  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
   set(Fn::Shift, ShiftKeys);
   set(Fn::Ctrl, CtrlKeys);
   set(Fn::Alt, AltKeys);

@@ -23,8 +23,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // WINDOW and the window functions; "~" references find the dialog's elements.
   cv::win::InstallWindowCommand(in);
   cv::win::InstallWindowFunctions(in);
-  cv::win::SetElementWindowLookup([](std::string_view name) -> HWND {
-    cv::dialogs::TDlgForm* form = cv::dialogs::ActiveForm();
+  cv::win::SetElementWindowLookup([](cv::Interp& run, std::string_view name) -> HWND {
+    cv::dialogs::TDlgForm* form = cv::dialogs::ActiveForm(run);
     cv::dialogs::DialogElement* element = form ? form->Find(name) : nullptr;
     return element ? element->Window() : nullptr;
   });

@@ -140,7 +140,7 @@ void WindowCommand(Interp& in) {
   std::string word = NextParamRequired(in);
   std::string reference = NextParamRequired(in);
   if (in.errorCode != 0) return;
-  WindowOp op = WindowOperationAt(KeywordIndex(in, word, kWindowOperations));
+  WindowOp op = LookupKeyword(in, word, kWindowOperations);
   switch (op) {
     case WindowOp::Position:
       PositionOperation(in, reference);

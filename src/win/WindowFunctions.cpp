@@ -245,7 +245,7 @@ void StrBuf(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallWindowFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
+  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
   set(Fn::WinExists, WinExists);
   set(Fn::WinPos, WinPos);
   set(Fn::WinActive, WinActive);

@@ -9,6 +9,7 @@
 namespace cv::win {
 namespace {
 
+// Set once at start-up by the host (configuration, not run state).
 ElementWindowLookup elementLookup = nullptr;
 
 // Memory reserved and committed at the lowest free place below 2 GiB, released at the
@@ -80,7 +81,7 @@ HWND FindTargetWindow(Interp& in, std::string_view reference) {
     }
     case RefKind::Element:
       if (!in.dialogActive || !elementLookup) return nullptr;
-      return elementLookup(ref.text);
+      return elementLookup(in, ref.text);
     case RefKind::Title:
       return FindTopLevel(nullptr, std::string(ref.text).c_str());
   }

@@ -14,8 +14,8 @@ namespace cv::win {
 
 // The window of the dialog element of that name (any case) while a dialog exists;
 // nullptr for no such element or one without a window of its own.  The host supplies
-// it, since the dialog layer sits above this one.
-using ElementWindowLookup = HWND (*)(std::string_view name);
+// it once at start-up, since the dialog layer sits above this one.
+using ElementWindowLookup = HWND (*)(Interp& in, std::string_view name);
 void SetElementWindowLookup(ElementWindowLookup lookup);
 
 // The window a reference names, or nullptr: "#" and a class name, "%" and a handle,

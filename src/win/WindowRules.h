@@ -8,57 +8,47 @@
 #include <vector>
 
 #include "functions/KeyCodes.h"
+#include "interp/Keywords.h"
 
 namespace cv::win {
 
 // --- WINDOW's operation words ----------------------------------------------------------
-// The packed text is the source of truth; each row gives the position at which its word
-// first occurs (proved below).  Adding an operation: one row, its handler in
-// WindowCommand.cpp.
-// X(position, Id, "WORD")
-#define CV_WINDOW_OPERATIONS(X) \
-  X(1, Activate, "ACTIVATE")    \
-  X(9, Maximize, "MAXIMIZE")    \
-  X(17, Iconize, "ICONIZE")     \
-  X(24, Normal, "NORMAL")       \
-  X(30, Position, "POSITION")   \
-  X(36, OnTop, "ONTOP")         \
-  X(41, Close, "CLOSE")         \
-  X(44, Send, "SEND")           \
-  X(48, Hide, "HIDE")           \
-  X(52, SetText, "SETTEXT")     \
-  X(59, RClick, "RCLICK")       \
-  X(60, Click, "CLICK")
-
-inline constexpr std::string_view kWindowOperations =
-    "ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDHIDESETTEXTRCLICK";
-
+// The packed text verbatim and one row per operation at the position where its word
+// first occurs (proved while the table is built).  Adding an operation: one row, its
+// handler in WindowCommand.cpp.
 enum class WindowOp : uint8_t {
-#define CV_ENUM(pos, id, word) id,
-  CV_WINDOW_OPERATIONS(CV_ENUM)
-#undef CV_ENUM
-      None,
+  Activate,
+  Maximize,
+  Iconize,
+  Normal,
+  Position,
+  OnTop,
+  Close,
+  Send,
+  Hide,
+  SetText,
+  RClick,
+  Click,
+  None,
 };
 
-#define CV_CHECK(pos, id, word)                            \
-  static_assert(kWindowOperations.find(word) + 1 == (pos), \
-                "WINDOW operation " word " is not at its position");
-CV_WINDOW_OPERATIONS(CV_CHECK)
-#undef CV_CHECK
-
-// The operation at a 1-based position of the packed text; None for any other position
-// (TOP at 38 and END at 45 start no operation).
-constexpr WindowOp WindowOperationAt(int32_t position) {
-  switch (position) {
-#define CV_CASE(pos, id, word) \
-  case pos:                    \
-    return WindowOp::id;
-    CV_WINDOW_OPERATIONS(CV_CASE)
-#undef CV_CASE
-    default:
-      return WindowOp::None;
-  }
-}
+// TOP (38) and END (45) occur inside the text but start no operation.
+inline constexpr auto kWindowOperations =
+    MakeKeywords<WindowOp>("ACTIVATEMAXIMIZEICONIZENORMALPOSITIONTOPCLOSENDHIDESETTEXTRCLICK",
+                           {
+                               {1, WindowOp::Activate, "ACTIVATE"},
+                               {9, WindowOp::Maximize, "MAXIMIZE"},
+                               {17, WindowOp::Iconize, "ICONIZE"},
+                               {24, WindowOp::Normal, "NORMAL"},
+                               {30, WindowOp::Position, "POSITION"},
+                               {36, WindowOp::OnTop, "ONTOP"},
+                               {41, WindowOp::Close, "CLOSE"},
+                               {44, WindowOp::Send, "SEND"},
+                               {48, WindowOp::Hide, "HIDE"},
+                               {52, WindowOp::SetText, "SETTEXT"},
+                               {59, WindowOp::RClick, "RCLICK"},
+                               {60, WindowOp::Click, "CLICK"},
+                           });
 
 // --- window references -----------------------------------------------------------------
 enum class RefKind : uint8_t { None, ClassName, Handle, Element, Title };

@@ -16,10 +16,8 @@ using cv::win::Placement;
 using cv::win::RefKind;
 using cv::win::WindowOp;
 
-// The position KeywordIndex gives a word (1-based, 0 when absent).
 int32_t PositionOf(std::string_view word) {
-  size_t at = cv::win::kWindowOperations.find(word);
-  return at == std::string_view::npos ? 0 : static_cast<int32_t>(at) + 1;
+  return cv::KeywordPosition(word, cv::win::kWindowOperations.Text());
 }
 
 TEST(WindowOperations, WordsAndShortenedWordsByPosition) {
@@ -54,7 +52,7 @@ TEST(WindowOperations, WordsAndShortenedWordsByPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    EXPECT_EQ(cv::win::WindowOperationAt(PositionOf(c.word)), c.want);
+    EXPECT_EQ(cv::win::kWindowOperations.Find(c.word), c.want);
   }
   EXPECT_EQ(PositionOf("TOP"), 38);
   EXPECT_EQ(PositionOf("END"), 45);
