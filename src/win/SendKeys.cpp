@@ -53,9 +53,15 @@ bool InFront(HWND root) {
 void WaitUntilInFront(Interp& in, HWND window) {
   constexpr int32_t kMostMs = 1000;
   constexpr int32_t kStepMs = 5;
+  // A box that has just closed hands the activation on a moment later: the window must
+  // stay in front for a few passes in a row.
+  constexpr int kPassesInFront = 4;
   const HWND root = GetAncestor(window, GA_ROOT);
-  for (int32_t waited = 0; waited < kMostMs && !InFront(root); waited += kStepMs)
-    WaitPumping(in, kStepMs);
+  int inFront = 0;
+  for (int32_t waited = 0; waited < kMostMs && inFront < kPassesInFront; waited += kStepMs) {
+    inFront = InFront(root) ? inFront + 1 : 0;
+    if (inFront < kPassesInFront) WaitPumping(in, kStepMs);
+  }
 }
 
 }  // namespace
