@@ -9,6 +9,7 @@
 #include "interp/Interp.h"
 #include "win/Application.h"
 #include "win/DesktopCommands.h"
+#include "win/WindowRefs.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::win::Application app(instance, cv::host::kMainIconId);
@@ -19,6 +20,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::InstallCoreHandlers(in);
   cv::win::InstallDesktopCommands(in);
   cv::dialogs::InstallDialogs(in, app);
+  // WINDOW and the window functions; "~" references find the dialog's elements.
+  cv::win::InstallWindowCommand(in);
+  cv::win::InstallWindowFunctions(in);
+  cv::win::SetElementWindowLookup([](cv::Interp& run, std::string_view name) -> HWND {
+    cv::dialogs::TDlgForm* form = cv::dialogs::ActiveForm(run);
+    cv::dialogs::DialogElement* element = form ? form->Find(name) : nullptr;
+    return element ? element->Window() : nullptr;
+  });
   in.decimalSeparator = cv::host::LocaleDecimalSeparator();
 
   cv::host::Runtime runtime{app, host, in};

@@ -267,6 +267,7 @@ void InstallCoreHandlers(Interp& in) {
   InstallMathFunctions(in);
   InstallStatusFunctions(in);
   InstallBoxFunctions(in);
+  InstallKeyFunctions(in);
   InstallListCommand(in);
   InstallListFunctions(in);
 }

@@ -32,6 +32,8 @@ Driving (run by one "cvdrive script" in that order; the window commands wait for
 window, see tests/e2e/driver/main.cpp):
 
   start COMMAND LINE      starts the program with this exact command line
+  spawn COMMAND LINE      starts another program beside it (to be driven by the script;
+                          its windows are found with -p 0) and waits until it is ready
   box|rect|style|owner|screenrect CAPTION   prints what the window shows
   taskbar                 prints the program's buttons on the task bar ("button TEXT")
   press|click CAPTION BUTTON, type|settext CAPTION TEXT, enter|escape|close|gone CAPTION
@@ -55,6 +57,12 @@ Dialog windows (the output formats are in main.cpp; * needs the foreground windo
   sysstate CAPTION minimize|maximize|restore
   cursorat CAPTION X Y    * moves the pointer there, prints "cursor SHAPE"
   drop CAPTION X Y FILE...                  drops files on the window as the shell does
+
+Other programs' windows and the desktop (formats in main.cpp):
+
+  edittext|winstate CAPTION                 the first edit control's text; the window's
+                          visibility, state, topmost flag, place and handle
+  mousepos, foreground    * the pointer's place; the foreground window's class and title
 
 Words are separated by blanks and grouped by quotes ("Check me"); a backslash is an
 ordinary character. A driving directive's block is the output it must print, line by line and nothing
@@ -85,7 +93,8 @@ DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenr
            "click",
            "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
-           "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel"}
+           "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel",
+           "spawn", "edittext", "winstate", "mousepos", "foreground"}
 TOOL_TIMEOUT = 60
 
 
@@ -344,9 +353,9 @@ class Runner:
         lines = []
         for step in drives:
             words = step.text.split(None, 1)
-            if step.name() == "start":
+            if step.name() in ("start", "spawn"):
                 command_line = self.expand(words[1] if len(words) > 1 else "", self.windows_names)
-                lines.append("start\t" + command_line)
+                lines.append(step.name() + "\t" + command_line)
             else:
                 lines.append("\t".join(self.expand(w, self.windows_names)
                                        for w in split_words(step.text)))

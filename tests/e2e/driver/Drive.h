@@ -111,6 +111,12 @@ int CursorAt(const Options& o);
 // Pixels.cpp
 int Pixel(const Options& o);
 
+// --- Desktop.cpp: other programs' windows, the pointer, the foreground -------------
+int EditText(const Options& o);
+int WinState(const Options& o);
+int MousePos(const Options& o);
+int Foreground(const Options& o);
+
 // --- main.cpp: output -------------------------------------------------------------
 // Reports why a command failed (on stderr) and returns its exit status, 1.
 int Fail(const std::string& why);

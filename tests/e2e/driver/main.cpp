@@ -123,6 +123,15 @@
 //   kill PID               ends a process that launch started
 //   windows                lists the visible top-level windows (for failure reports)
 //
+// Other programs' windows (use -p 0 for a program the script did not start):
+//   edittext CAPTION       "text TEXT": the text of the window's first Edit control
+//                          (line breaks as "\n", tabs as "\t")
+//   winstate CAPTION       the window, shown or hidden (waits until it exists): "visible
+//                          0|1", "state normal|minimized|maximized", "topmost 0|1",
+//                          "at X Y", "size W H", "handle N"
+//   mousepos             * "mouse X Y": the pointer's place on the screen
+//   foreground           * "foreground CLASS CAPTION" of the foreground window
+//
 // A script runs many commands in one process (starting a Wine process costs much more
 // than a command).  FILE holds one command a line, its words separated by tabs,
 // options first; "#" starts a comment line.  Two commands exist only there:
@@ -130,6 +139,9 @@
 //                          windows (unless -p says otherwise); prints "pid N"; another
 //                          program may start once the last one has ended
 //   wait                   waits (-t, default 10000 ms) for it to end; prints "exit CODE"
+//   spawn CMDLINE          starts a program beside it (another program to be driven,
+//                          such as notepad) and waits until it shows a window;
+//                          prints nothing; the script ends it, if it still runs, at the end
 // Before the output of each command the script prints a line of the character 0x1E
 // followed by the command's line number.  At the first failure, and when the program
 // is still running at the end, the script lists the windows on stderr, ends the
@@ -178,6 +190,7 @@ constexpr DWORD kDefaultExitTimeoutMs = 10000;
 struct Started {
   HANDLE process = nullptr;
   DWORD pid = 0;
+  std::vector<HANDLE> beside;  // programs started with spawn
 };
 
 HANDLE Start(const std::string& commandLine, DWORD* pid) {
@@ -279,6 +292,8 @@ const std::map<std::string, Command>& Commands() {
       {"cursorat", {4, 0, CursorAt}}, {"drop", {5, kAny, Drop}},
       {"pixel", {4, 0, Pixel}},       {"launch", {2, 0, Launch}},
       {"kill", {2, 0, Kill}},         {"windows", {1, 0, Windows}},
+      {"edittext", {2, 0, EditText}}, {"winstate", {2, 0, WinState}},
+      {"mousepos", {1, 0, MousePos}}, {"foreground", {1, 0, Foreground}},
   };
   return commands;
 }
@@ -336,6 +351,35 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   }
 }
 
+struct ShownSearch {
+  DWORD pid;
+  bool found = false;
+};
+
+BOOL CALLBACK FindShown(HWND hwnd, LPARAM param) {
+  auto* search = reinterpret_cast<ShownSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (pid != search->pid || !IsWindowVisible(hwnd) || r.right <= r.left) return TRUE;
+  search->found = true;
+  return FALSE;
+}
+
+// Waits until the process shows a top-level window (Wine's WaitForInputIdle may return
+// before the program has created one).
+bool WaitForShownWindow(DWORD pid, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    ShownSearch search{pid};
+    EnumWindows(FindShown, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(20);
+  }
+}
+
 // Runs one line of a script; started is the script's program.
 int RunScriptLine(const std::vector<std::string>& words, Started& started) {
   Options o;
@@ -348,6 +392,21 @@ int RunScriptLine(const std::vector<std::string>& words, Started& started) {
     if (started.process) CloseHandle(started.process);
     started.process = Start(o.args[1], &started.pid);
     return started.process ? 0 : 1;
+  }
+  if (o.args[0] == "spawn" && o.args.size() == 2) {
+    std::string line = o.args[1];  // CreateProcessA may write into it
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+      return Fail(Format("cannot start %s (error %lu)", o.args[1].c_str(), GetLastError()));
+    CloseHandle(pi.hThread);
+    started.beside.push_back(pi.hProcess);
+    WaitForInputIdle(pi.hProcess, o.target.timeoutMs);
+    if (!WaitForShownWindow(pi.dwProcessId, o.target.timeoutMs))
+      return Fail(Format("%s showed no window", o.args[1].c_str()));
+    return 0;
   }
   if (o.args[0] == "wait" && o.args.size() == 1) {
     if (!started.process) return Fail("wait: nothing was started");
@@ -382,6 +441,13 @@ int RunScript(const std::string& path) {
     }
   }
   if (started.process) CloseHandle(started.process);
+  for (HANDLE process : started.beside) {
+    if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0) {
+      TerminateProcess(process, 1);  // ours: started by spawn
+      WaitForSingleObject(process, 5000);
+    }
+    CloseHandle(process);
+  }
   return status;
 }
 
