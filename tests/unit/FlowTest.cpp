@@ -76,7 +76,7 @@ TEST(Gosub, FailedCallsKeepTheirEntry) {
 
 TEST(Gosub, EighthLevelFailsAndLeavesTheStack) {
   auto s = RunScript({"%N = 0", ":s", "%N = @SUCC(%N)", "GOSUB s"});
-  EXPECT_EQ(s->in.errorCode, 10);
+  EXPECT_EQ(s->in.errorCode, Code(RunError::StackFull));
   EXPECT_EQ(s->in.lineNumber, 4);
   EXPECT_EQ(s->Var('N'), "8");
   EXPECT_EQ(s->in.gosubDepth, 7);

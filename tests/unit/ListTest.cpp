@@ -709,7 +709,7 @@ TEST(ListCommand, ElementNamesNeedAnActiveDialog) {
   FakeElement element;
   s.host.dialogLists["BOX"] = &element;
   s.Run();
-  EXPECT_EQ(s.in.errorCode, 4);
+  EXPECT_EQ(s.in.errorCode, Code(RunError::BadList));
   EXPECT_TRUE(element.items.empty());
 }
 

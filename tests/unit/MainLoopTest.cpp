@@ -194,7 +194,7 @@ TEST(MainLoop, ParseIntoDialogElements) {
   s.Run();
   EXPECT_EQ(s.host.elements["NAME"], "x");
   EXPECT_EQ(s.Var('A'), "y");
-  EXPECT_EQ(s.in.errorCode, 5);
+  EXPECT_EQ(s.in.errorCode, Code(RunError::BadTarget));
 }
 
 TEST(MainLoop, ShiftMovesArgumentsDown) {

@@ -145,7 +145,7 @@ TEST(TestFunctions, EqualAndGreater) {
     s.in.errorCode = 3;
     s.Param(line);
     EXPECT_FALSE(s.in.okFlag);
-    EXPECT_EQ(s.in.errorCode, 3);
+    EXPECT_EQ(s.in.errorCode, Code(RunError::DuplicateStyle));
   }
 }
 

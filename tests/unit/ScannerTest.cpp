@@ -314,7 +314,7 @@ TEST(ReadFourNumbers, LeavesUnreadParametersUnexpanded) {
   s.Var('A') = "9";
   s.Load("1,@NOSUCH(),%A,4");
   cv::ReadFourNumbers(s.in);
-  EXPECT_EQ(s.in.errorCode, 7);
+  EXPECT_EQ(s.in.errorCode, Code(RunError::UnknownFunction));
   EXPECT_NE(s.in.cursor.line.find("%A"), std::string::npos) << s.in.cursor.line;
 }
 

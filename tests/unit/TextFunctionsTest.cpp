@@ -94,7 +94,7 @@ TEST(EvaluateFunction, NoParenthesisIsError8) {
     Script s;
     s.Var('B') = "x,y";
     EXPECT_EQ(s.Param(c.line), c.value);
-    EXPECT_EQ(s.in.errorCode, 8);
+    EXPECT_EQ(s.in.errorCode, Code(RunError::MissingParenthesis));
     EXPECT_EQ(s.in.cursor.line, c.lineAfter);
     EXPECT_EQ(cv::NextParam(s.in), "");
   }
