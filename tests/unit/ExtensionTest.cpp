@@ -198,7 +198,7 @@ TEST(ExtensionLibraries, StartOfRunForgetsThem) {
   cv::InitInterpreter(s.in, "prog", 2);
   EXPECT_TRUE(s.in.extensionLibraries.empty());
   s.Run();
-  EXPECT_EQ(s.in.errorCode, Code(RunError::UnknownCommand));
+  EXPECT_EQ(s.in.errorCode, cv::Code(cv::RunError::UnknownCommand));
 }
 
 }  // namespace
