@@ -20,6 +20,7 @@ void InstallTextFunctions(Interp& in);
 void InstallMathFunctions(Interp& in);
 void InstallStatusFunctions(Interp& in);
 void InstallBoxFunctions(Interp& in);
+void InstallPathFunctions(Interp& in);
 
 // Builds the argument block of an extension library call: each argument followed by one
 // zero byte, read with NextArg for a function and NextParam for a command.

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
   cv::ConsoleHost host(stdout, stdin);
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
-  in.decimalSeparator = cv::LocaleDecimalSeparator();
+  in.locale = host.ReadLocale();
+  in.decimalSeparator = in.locale.decimalSeparator;
   in.scriptLines = cv::SplitScriptLines(text);
   in.scriptFileName = scriptPath;
   size_t slash = scriptPath.find_last_of("/\\");
