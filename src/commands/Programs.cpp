@@ -7,8 +7,8 @@ namespace cv {
 namespace {
 
 // X(position, priority class, "WORD")
-#define CV_PRIORITY_NAMES(X)       \
-  X(1, kPriorityHigh, "HIGH")      \
+#define CV_PRIORITY_NAMES(X)          \
+  X(1, kPriorityHigh, "HIGH")         \
   X(5, kPriorityRealTime, "REALTIME") \
   X(13, kPriorityIdle, "IDLE")
 

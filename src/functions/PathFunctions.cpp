@@ -30,7 +30,8 @@ void Name(Interp& in, std::string& r) {
   std::string_view path = NextArgView(in);
   size_t start = NameStart(path);
   size_t dot = ExtensionDot(path);
-  r.assign(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+  r.assign(
+      path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
 }
 
 void Path(Interp& in, std::string& r) {

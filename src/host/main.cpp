@@ -19,7 +19,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::InstallCoreHandlers(in);
   cv::win::InstallDesktopCommands(in);
   cv::dialogs::InstallDialogs(in, app);
-  in.decimalSeparator = cv::host::LocaleDecimalSeparator();
+  // The regional settings are read once, here; the decimal separator starts as theirs.
+  in.locale = host.ReadLocale();
+  in.decimalSeparator = in.locale.decimalSeparator;
 
   cv::host::Runtime runtime{app, host, in};
   cv::host::RunScript(runtime);

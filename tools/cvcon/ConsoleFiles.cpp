@@ -76,26 +76,66 @@ std::string FromStrftime(std::string_view f) {
       c = f[++i];
     }
     switch (c) {
-      case 'd': out += "dd"; break;
-      case 'e': out += "d"; break;
-      case 'm': out += "mm"; break;
-      case 'y': out += "yy"; break;
-      case 'Y': out += "yyyy"; break;
-      case 'H': out += "hh"; break;
-      case 'I': out += "hh"; break;
-      case 'M': out += "nn"; break;
-      case 'S': out += "ss"; break;
-      case 'p': out += "ampm"; break;
-      case 'a': out += "ddd"; break;
-      case 'A': out += "dddd"; break;
-      case 'b': case 'h': out += "mmm"; break;
-      case 'B': out += "mmmm"; break;
-      case 'D': out += "mm/dd/yy"; break;
-      case 'T': out += "hh:nn:ss"; break;
-      case 'R': out += "hh:nn"; break;
-      case 'r': out += "hh:nn:ss ampm"; break;
-      case '%': out += '%'; break;
-      default: break;
+      case 'd':
+        out += "dd";
+        break;
+      case 'e':
+        out += "d";
+        break;
+      case 'm':
+        out += "mm";
+        break;
+      case 'y':
+        out += "yy";
+        break;
+      case 'Y':
+        out += "yyyy";
+        break;
+      case 'H':
+        out += "hh";
+        break;
+      case 'I':
+        out += "hh";
+        break;
+      case 'M':
+        out += "nn";
+        break;
+      case 'S':
+        out += "ss";
+        break;
+      case 'p':
+        out += "ampm";
+        break;
+      case 'a':
+        out += "ddd";
+        break;
+      case 'A':
+        out += "dddd";
+        break;
+      case 'b':
+      case 'h':
+        out += "mmm";
+        break;
+      case 'B':
+        out += "mmmm";
+        break;
+      case 'D':
+        out += "mm/dd/yy";
+        break;
+      case 'T':
+        out += "hh:nn:ss";
+        break;
+      case 'R':
+        out += "hh:nn";
+        break;
+      case 'r':
+        out += "hh:nn:ss ampm";
+        break;
+      case '%':
+        out += '%';
+        break;
+      default:
+        break;
     }
   }
   return out;
@@ -202,7 +242,8 @@ HostOutcome ConsoleHost::UpdateFileStamp(const std::string& name, const ValueCha
   auto written = fs::last_write_time(p, ec);
   if (ec) return HostOutcome::Failed;
   const auto sys = std::chrono::file_clock::to_sys(written);
-  const uint32_t stamp = PackFileDateTime(FromTm(LocalTm(std::chrono::system_clock::to_time_t(sys))));
+  const uint32_t stamp =
+      PackFileDateTime(FromTm(LocalTm(std::chrono::system_clock::to_time_t(sys))));
   std::optional<CivilTime> t = UnpackFileDateTime(change(stamp));
   if (!t) return HostOutcome::Failed;
   std::tm tm{};
