@@ -2,11 +2,11 @@
 // optionally at another priority and waited for with the message loop kept running.
 #include "win/RunCommands.h"
 
+#include <shellapi.h>
+
 #include "commands/Programs.h"
 #include "interp/Scanner.h"
 #include "win/Handles.h"
-
-#include <shellapi.h>
 
 namespace cv::win {
 namespace {
@@ -65,8 +65,8 @@ void RunWithShowState(Interp& in, int showState) {
   const bool wait = EqualsIgnoreCase(NextParamView(in), "WAIT");
   const int32_t priority = PriorityClassFor(NextParamView(in));
   RunLine split = SplitRunLine(line);
-  Finish(in, StartProgram(in, {"open", split.program, split.parameters, "", showState, priority,
-                               wait}));
+  Finish(in, StartProgram(
+                 in, {"open", split.program, split.parameters, "", showState, priority, wait}));
 }
 
 void Run(Interp& in) { RunWithShowState(in, SW_SHOW); }

@@ -71,13 +71,13 @@ void WinDir(Interp& in, std::string& r) {
 }
 
 // X(position, Id, "WORD"): the keywords of @SYSINFO.
-#define CV_SYSINFO_WORDS(X)            \
-  X(1, WinVer, "WINVER")               \
-  X(7, ScreenWidth, "SCREENWIDTH")     \
-  X(18, ScreenHeight, "SCREENHEIGHT")  \
-  X(30, Win32, "WIN32")                \
-  X(35, PixPerIn, "PIXPERIN")          \
-  X(43, FreeMem, "FREEMEM")            \
+#define CV_SYSINFO_WORDS(X)           \
+  X(1, WinVer, "WINVER")              \
+  X(7, ScreenWidth, "SCREENWIDTH")    \
+  X(18, ScreenHeight, "SCREENHEIGHT") \
+  X(30, Win32, "WIN32")               \
+  X(35, PixPerIn, "PIXPERIN")         \
+  X(43, FreeMem, "FREEMEM")           \
   X(50, CvVer, "CVVER")
 
 constexpr std::string_view kSysInfoWords = "WINVERSCREENWIDTHSCREENHEIGHTWIN32PIXPERINFREEMEMCVVER";

@@ -21,8 +21,7 @@ std::string ExecutableType(const std::string& name) {
   if (!file) return "**";
   auto readAt = [&](LONG offset, void* into, DWORD size) {
     DWORD got = 0;
-    return SetFilePointer(file.get(), offset, nullptr, FILE_BEGIN) !=
-               INVALID_SET_FILE_POINTER &&
+    return SetFilePointer(file.get(), offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
            ReadFile(file.get(), into, size, &got, nullptr) && got == size;
   };
   uint8_t offsetBytes[4] = {};
@@ -37,8 +36,8 @@ std::string ExecutableType(const std::string& name) {
 }
 
 // The values of the version resource, in the order of the letters C N V P D X Y.
-constexpr const char* kValueNames[] = {"CompanyName",     "OriginalFilename", "FileVersion",
-                                       "ProductName",     "FileDescription",  "ProductVersion",
+constexpr const char* kValueNames[] = {"CompanyName",   "OriginalFilename", "FileVersion",
+                                       "ProductName",   "FileDescription",  "ProductVersion",
                                        "LegalCopyright"};
 constexpr std::string_view kValueLetters = "CNVPDXY";
 
@@ -51,8 +50,7 @@ std::vector<std::string> VersionValues(const std::string& name) {
   if (!GetFileVersionInfoA(name.c_str(), 0, size, block.data())) return values;
   void* data = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length) ||
-      length < 4) {
+  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length) || length < 4) {
     return values;
   }
   const auto* translation = static_cast<const WORD*>(data);
