@@ -198,8 +198,8 @@ class Runner:
                 parts.append(".*")
             elif inner.startswith("="):
                 numbers = {k: int(v) if re.fullmatch(r"-?\d+", v) else v for k, v in names.items()}
-                parts.append(re.escape(str(eval(inner[1:], {"datetime": datetime, "os": os},
-                                                    numbers))))
+                scope = {"datetime": datetime, "os": os, "workdir": self.work}
+                parts.append(re.escape(str(eval(inner[1:], scope, numbers))))
             elif inner in names:
                 parts.append(re.escape(names[inner]))
             elif re.fullmatch(r"[A-Za-z_]\w*", inner) and inner not in taken:
