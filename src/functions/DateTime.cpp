@@ -319,7 +319,9 @@ void DateTimeFunction(Interp& in, std::string& r) {
   if (in.errorCode > 0) return;
   if (format.empty()) {
     const bool inRange = when->year >= kFirstPackedYear && when->year <= kLastWrittenYear;
-    r = inRange ? std::to_string(PackFileDateTime(*when)) : "0";
+    // The packed value is a signed 32-bit number (years from 2044 on are negative), so
+    // that TextToInt reads it back.
+    r = inRange ? IntToText(static_cast<int32_t>(PackFileDateTime(*when))) : "0";
     return;
   }
   r = FormatDateTime(format, *when, in.locale);

@@ -256,6 +256,14 @@ HostOutcome ConsoleHost::UpdateFileStamp(const std::string& name, const ValueCha
   return Outcome(!ec);
 }
 
+bool ConsoleHost::ReadWholeFile(const std::string& name, std::string& data) {
+  return Host::ReadWholeFile(LocalPath(name).string(), data);
+}
+
+bool ConsoleHost::WriteWholeFile(const std::string& name, std::string_view data) {
+  return Host::WriteWholeFile(LocalPath(name).string(), data);
+}
+
 HostOutcome ConsoleHost::MakeDirectory(const std::string& path) {
   std::error_code ec;
   return Outcome(fs::create_directory(LocalPath(path), ec) && !ec);

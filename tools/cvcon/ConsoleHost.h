@@ -35,6 +35,8 @@ class ConsoleHost final : public Host {
   HostOutcome MakeDirectory(const std::string& path) override;
   HostOutcome ChangeDirectory(const std::string& path) override;
   HostOutcome RemoveEmptyDirectory(const std::string& path) override;
+  bool ReadWholeFile(const std::string& name, std::string& data) override;
+  bool WriteWholeFile(const std::string& name, std::string_view data) override;
 
   // Writes a text as a box would show it: each CR a line feed, then one line feed.
   void WriteBoxText(const std::string& text);
