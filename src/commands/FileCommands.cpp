@@ -9,17 +9,35 @@
 namespace cv {
 namespace {
 
+// X(position, Id, "WORD"): the operation words of FILE and of DIRECTORY.
+#define CV_FILE_OPERATIONS(X) \
+  X(1, Copy, "COPY")          \
+  X(5, Rename, "RENAME")      \
+  X(11, Delete, "DELETE")     \
+  X(17, SetDate, "SETDATE")   \
+  X(24, SetAttr, "SETATTR")
 constexpr std::string_view kFileOperations = "COPYRENAMEDELETESETDATESETATTR";
-constexpr int32_t kCopy = 1;
-constexpr int32_t kRename = 5;
-constexpr int32_t kDelete = 11;
-constexpr int32_t kSetDate = 17;
-constexpr int32_t kSetAttr = 24;
 
+#define CV_DIRECTORY_OPERATIONS(X) \
+  X(1, Create, "CREATE")           \
+  X(7, Change, "CHANGE")           \
+  X(13, Delete, "DELETE")
 constexpr std::string_view kDirectoryOperations = "CREATECHANGEDELETE";
-constexpr int32_t kCreateDirectory = 1;
-constexpr int32_t kChangeDirectory = 7;
-constexpr int32_t kDeleteDirectory = 13;
+
+#define CV_ASSERT_ROW(pos, id, word) \
+  static_assert(kTable.find(word) == (pos)-1, word " first occurs at its position");
+#define kTable kFileOperations
+CV_FILE_OPERATIONS(CV_ASSERT_ROW)
+#undef kTable
+#define kTable kDirectoryOperations
+CV_DIRECTORY_OPERATIONS(CV_ASSERT_ROW)
+#undef kTable
+#undef CV_ASSERT_ROW
+
+#define CV_POSITION(pos, id, word) k##id = pos,
+enum class FileOperation { CV_FILE_OPERATIONS(CV_POSITION) };
+enum class DirectoryOperation { CV_DIRECTORY_OPERATIONS(CV_POSITION) };
+#undef CV_POSITION
 
 // A stamp that holds no valid date counts as the first day the packed form can hold.
 constexpr int32_t kStampFallbackYear = 1980;
@@ -66,27 +84,27 @@ void FileCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
   std::string file = NextParamRequired(in);
   if (in.errorCode != 0) return;
-  switch (KeywordIndex(in, operation, kFileOperations)) {
-    case kCopy: {
+  switch (static_cast<FileOperation>(KeywordIndex(in, operation, kFileOperations))) {
+    case FileOperation::kCopy: {
       std::string target = NextParamRequired(in);
       const bool keep = EqualsIgnoreCase(NextParamView(in), "WARNOVERWRITE");
       if (target.empty()) return;
       Report(in, in.host->CopyOneFile(file, target, keep), "FILE COPY");
       break;
     }
-    case kRename: {
+    case FileOperation::kRename: {
       std::string target = NextParamRequired(in);
       if (target.empty()) return;
       Report(in, in.host->RenameFile(file, target), "FILE RENAME");
       break;
     }
-    case kDelete:
+    case FileOperation::kDelete:
       Report(in, in.host->RemoveFile(file), "FILE DELETE");
       break;
-    case kSetDate:
+    case FileOperation::kSetDate:
       SetDate(in, file);
       break;
-    case kSetAttr:
+    case FileOperation::kSetAttr:
       SetAttr(in, file);
       break;
     default:
@@ -112,14 +130,14 @@ void DirectoryCommand(Interp& in) {
   std::string path = NextParamRequired(in);
   in.okFlag = true;
   if (in.errorCode != 0) return;
-  switch (KeywordIndex(in, operation, kDirectoryOperations)) {
-    case kCreateDirectory:
+  switch (static_cast<DirectoryOperation>(KeywordIndex(in, operation, kDirectoryOperations))) {
+    case DirectoryOperation::kCreate:
       Report(in, MakeDirectoryPath(in, path), "DIRECTORY CREATE");
       break;
-    case kChangeDirectory:
+    case DirectoryOperation::kChange:
       Report(in, in.host->ChangeDirectory(path), "DIRECTORY CHANGE");
       break;
-    case kDeleteDirectory:
+    case DirectoryOperation::kDelete:
       Report(in, in.host->RemoveEmptyDirectory(path), "DIRECTORY DELETE");
       break;
     default:

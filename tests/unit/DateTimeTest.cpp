@@ -51,10 +51,10 @@ TEST(FileDateTime, PacksAndUnpacksTheFatLayout) {
     uint32_t packed;
   };
   // Month 0, day 0, 30 February, hour 24, minute 60, seconds 60.
-  for (uint32_t bad : {0u, (46u << 25) | (10u << 21), (46u << 25) | (2u << 21) | (30u << 16),
-                       1564700835u - (14u << 11) + (24u << 11),
-                       (46u << 25) | (1u << 21) | (1u << 16) | (60u << 5),
-                       (46u << 25) | (1u << 21) | (1u << 16) | 30u}) {
+  for (uint32_t bad :
+       {0u, (46u << 25) | (10u << 21), (46u << 25) | (2u << 21) | (30u << 16),
+        1564700835u - (14u << 11) + (24u << 11), (46u << 25) | (1u << 21) | (1u << 16) | (60u << 5),
+        (46u << 25) | (1u << 21) | (1u << 16) | 30u}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(cv::UnpackFileDateTime(bad));
   }

@@ -94,7 +94,9 @@ TEST(FileCommand, OperationsErrorsAndOkFlag) {
   };
   const std::vector<Case> cases = {
       {"FILE COPY,a.txt,b.txt", cv::RunError::None, true, {"copy a.txt b.txt"}},
-      {"FILE co,a.txt,old.txt,warnoverwrite", cv::RunError::None, false,
+      {"FILE co,a.txt,old.txt,warnoverwrite",
+       cv::RunError::None,
+       false,
        {"copy a.txt old.txt keep"}},
       {"FILE COPY,a.txt,old.txt,WARN", cv::RunError::None, true, {"copy a.txt old.txt"}},
       {"FILE COPY,a.txt", cv::RunError::MissingParameter, true, {}},
@@ -170,11 +172,9 @@ TEST(FileCommand, SetAttrLetters) {
     cv::RunError error;
   };
   const std::vector<Case> cases = {
-      {"+R-A", 32, 1, cv::RunError::None},
-      {"hs", 0, 6, cv::RunError::None},
-      {"", 35, 35, cv::RunError::None},
-      {"-r", 33, 32, cv::RunError::None},
-      {"-HX", 6, 4, cv::RunError::BadValue},  // X is refused, -H still counts
+      {"+R-A", 32, 1, cv::RunError::None},      {"hs", 0, 6, cv::RunError::None},
+      {"", 35, 35, cv::RunError::None},         {"-r", 33, 32, cv::RunError::None},
+      {"-HX", 6, 4, cv::RunError::BadValue},     // X is refused, -H still counts
       {"A+ -s", 4, 32, cv::RunError::BadValue},  // the blank is refused
       {"-+R", 0, 1, cv::RunError::None},
   };
@@ -257,8 +257,8 @@ TEST(Programs, PriorityNames) {
     int32_t priority;
   };
   const std::vector<Case> cases = {
-      {"HIGH", 128}, {"high", 128},    {"H", 128},  {"REALTIME", 256}, {"real", 256},
-      {"IDLE", 64},  {"iDlE", 64},     {"I", 32},   {"TIME", 32},      {"", 32},
+      {"HIGH", 128}, {"high", 128},     {"H", 128},   {"REALTIME", 256}, {"real", 256},
+      {"IDLE", 64},  {"iDlE", 64},      {"I", 32},    {"TIME", 32},      {"", 32},
       {"LOW", 32},   {"HIGHREAL", 128}, {"EIDL", 32}, {"normal", 32},
   };
   for (const auto& c : cases) {

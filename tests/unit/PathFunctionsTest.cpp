@@ -43,10 +43,14 @@ TEST(PathFunctions, PartsOfAFileName) {
 class EnvHost : public TestHost {
  public:
   cv::HostOutcome EnvironmentValue(const std::string& name, std::string& value) override {
-    if (name == "SHORT") value = "value";
-    else if (name == "LONG254") value = std::string(254, 'x');
-    else if (name == "LONG255") value = std::string(255, 'x');
-    else value.clear();
+    if (name == "SHORT")
+      value = "value";
+    else if (name == "LONG254")
+      value = std::string(254, 'x');
+    else if (name == "LONG255")
+      value = std::string(255, 'x');
+    else
+      value.clear();
     return cv::HostOutcome::Done;
   }
 };
@@ -57,7 +61,7 @@ TEST(EnvFunction, ValueOrEmpty) {
     size_t length;
   };
   const std::vector<Case> cases = {
-      {"@ENV(SHORT)", 5}, {"@ENV(NOSUCH)", 0}, {"@ENV()", 0},
+      {"@ENV(SHORT)", 5},     {"@ENV(NOSUCH)", 0},  {"@ENV()", 0},
       {"@ENV(LONG254)", 254}, {"@ENV(LONG255)", 0},
   };
   for (const auto& c : cases) {
