@@ -2,11 +2,13 @@
 // optionally at another priority and waited for with the message loop kept running.
 #include "win/RunCommands.h"
 
+// clang-format off
+#include "win/Handles.h"  // windows.h must come before the shell's header
 #include <shellapi.h>
+// clang-format on
 
 #include "commands/Programs.h"
 #include "interp/Scanner.h"
-#include "win/Handles.h"
 
 namespace cv::win {
 namespace {
