@@ -4,40 +4,30 @@
 #include "commands/FileCommands.h"
 
 #include "functions/DateTime.h"
+#include "interp/Keywords.h"
 #include "interp/Scanner.h"
 
 namespace cv {
 namespace {
 
-// X(position, Id, "WORD"): the operation words of FILE and of DIRECTORY.
-#define CV_FILE_OPERATIONS(X) \
-  X(1, Copy, "COPY")          \
-  X(5, Rename, "RENAME")      \
-  X(11, Delete, "DELETE")     \
-  X(17, SetDate, "SETDATE")   \
-  X(24, SetAttr, "SETATTR")
-constexpr std::string_view kFileOperations = "COPYRENAMEDELETESETDATESETATTR";
+// The operation words of FILE and of DIRECTORY.
+enum class FileOperation : uint8_t { None, Copy, Rename, Delete, SetDate, SetAttr };
+constexpr auto kFileOperations = MakeKeywords<FileOperation>(
+    "COPYRENAMEDELETESETDATESETATTR", {
+                                          {1, FileOperation::Copy, "COPY"},
+                                          {5, FileOperation::Rename, "RENAME"},
+                                          {11, FileOperation::Delete, "DELETE"},
+                                          {17, FileOperation::SetDate, "SETDATE"},
+                                          {24, FileOperation::SetAttr, "SETATTR"},
+                                      });
 
-#define CV_DIRECTORY_OPERATIONS(X) \
-  X(1, Create, "CREATE")           \
-  X(7, Change, "CHANGE")           \
-  X(13, Delete, "DELETE")
-constexpr std::string_view kDirectoryOperations = "CREATECHANGEDELETE";
-
-#define CV_ASSERT_ROW(pos, id, word) \
-  static_assert(kTable.find(word) == (pos)-1, word " first occurs at its position");
-#define kTable kFileOperations
-CV_FILE_OPERATIONS(CV_ASSERT_ROW)
-#undef kTable
-#define kTable kDirectoryOperations
-CV_DIRECTORY_OPERATIONS(CV_ASSERT_ROW)
-#undef kTable
-#undef CV_ASSERT_ROW
-
-#define CV_POSITION(pos, id, word) k##id = pos,
-enum class FileOperation { CV_FILE_OPERATIONS(CV_POSITION) };
-enum class DirectoryOperation { CV_DIRECTORY_OPERATIONS(CV_POSITION) };
-#undef CV_POSITION
+enum class DirectoryOperation : uint8_t { None, Create, Change, Delete };
+constexpr auto kDirectoryOperations = MakeKeywords<DirectoryOperation>(
+    "CREATECHANGEDELETE", {
+                              {1, DirectoryOperation::Create, "CREATE"},
+                              {7, DirectoryOperation::Change, "CHANGE"},
+                              {13, DirectoryOperation::Delete, "DELETE"},
+                          });
 
 // A stamp that holds no valid date counts as the first day the packed form can hold.
 constexpr int32_t kStampFallbackYear = 1980;
@@ -84,27 +74,27 @@ void FileCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
   std::string file = NextParamRequired(in);
   if (in.errorCode != 0) return;
-  switch (static_cast<FileOperation>(KeywordIndex(in, operation, kFileOperations))) {
-    case FileOperation::kCopy: {
+  switch (LookupKeyword(in, operation, kFileOperations)) {
+    case FileOperation::Copy: {
       std::string target = NextParamRequired(in);
       const bool keep = EqualsIgnoreCase(NextParamView(in), "WARNOVERWRITE");
       if (target.empty()) return;
       Report(in, in.host->CopyOneFile(file, target, keep), "FILE COPY");
       break;
     }
-    case FileOperation::kRename: {
+    case FileOperation::Rename: {
       std::string target = NextParamRequired(in);
       if (target.empty()) return;
       Report(in, in.host->RenameFile(file, target), "FILE RENAME");
       break;
     }
-    case FileOperation::kDelete:
+    case FileOperation::Delete:
       Report(in, in.host->RemoveFile(file), "FILE DELETE");
       break;
-    case FileOperation::kSetDate:
+    case FileOperation::SetDate:
       SetDate(in, file);
       break;
-    case FileOperation::kSetAttr:
+    case FileOperation::SetAttr:
       SetAttr(in, file);
       break;
     default:
@@ -130,14 +120,14 @@ void DirectoryCommand(Interp& in) {
   std::string path = NextParamRequired(in);
   in.okFlag = true;
   if (in.errorCode != 0) return;
-  switch (static_cast<DirectoryOperation>(KeywordIndex(in, operation, kDirectoryOperations))) {
-    case DirectoryOperation::kCreate:
+  switch (LookupKeyword(in, operation, kDirectoryOperations)) {
+    case DirectoryOperation::Create:
       Report(in, MakeDirectoryPath(in, path), "DIRECTORY CREATE");
       break;
-    case DirectoryOperation::kChange:
+    case DirectoryOperation::Change:
       Report(in, in.host->ChangeDirectory(path), "DIRECTORY CHANGE");
       break;
-    case DirectoryOperation::kDelete:
+    case DirectoryOperation::Delete:
       Report(in, in.host->RemoveEmptyDirectory(path), "DIRECTORY DELETE");
       break;
     default:
@@ -181,8 +171,8 @@ uint32_t ApplyAttributeChanges(Interp& in, std::string_view changes, uint32_t at
 }
 
 void InstallFileCommands(Interp& in) {
-  in.commands[static_cast<size_t>(Cmd::File)] = FileCommand;
-  in.commands[static_cast<size_t>(Cmd::Directory)] = DirectoryCommand;
+  InstallCommand(in, Cmd::File, FileCommand);
+  InstallCommand(in, Cmd::Directory, DirectoryCommand);
 }
 
 }  // namespace cv

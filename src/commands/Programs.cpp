@@ -1,39 +1,34 @@
 // PriorityNames and the splitting of RUN's command line.
 #include "commands/Programs.h"
 
-#include "interp/Scanner.h"
+#include "interp/Keywords.h"
 
 namespace cv {
 namespace {
 
-// X(position, priority class, "WORD")
-#define CV_PRIORITY_NAMES(X)          \
-  X(1, kPriorityHigh, "HIGH")         \
-  X(5, kPriorityRealTime, "REALTIME") \
-  X(13, kPriorityIdle, "IDLE")
-
-constexpr std::string_view kPriorityNames = "HIGHREALTIMEIDLE";
-
-#define CV_ASSERT_ROW(pos, cls, word) \
-  static_assert(kPriorityNames.find(word) == (pos)-1, word " first occurs at its position");
-CV_PRIORITY_NAMES(CV_ASSERT_ROW)
-#undef CV_ASSERT_ROW
+// PriorityNames.
+enum class PriorityWord : uint8_t { None, High, RealTime, Idle };
+constexpr auto kPriorityNames =
+    MakeKeywords<PriorityWord>("HIGHREALTIMEIDLE", {
+                                                       {1, PriorityWord::High, "HIGH"},
+                                                       {5, PriorityWord::RealTime, "REALTIME"},
+                                                       {13, PriorityWord::Idle, "IDLE"},
+                                                   });
 
 constexpr size_t kMaxParameters = 1024;
 
 }  // namespace
 
 int32_t PriorityClassFor(std::string_view word) {
-  if (word.empty()) return kPriorityNormal;
-  const size_t found = kPriorityNames.find(UpperAscii(word));
-  switch (found == std::string_view::npos ? 0 : static_cast<int>(found) + 1) {
-#define CV_CASE(pos, cls, word) \
-  case pos:                     \
-    return cls;
-    CV_PRIORITY_NAMES(CV_CASE)
-#undef CV_CASE
+  switch (kPriorityNames.Find(word)) {
+    case PriorityWord::High:
+      return kPriorityHigh;
+    case PriorityWord::RealTime:
+      return kPriorityRealTime;
+    case PriorityWord::Idle:
+      return kPriorityIdle;
     default:
-      return kPriorityNormal;
+      return kPriorityNormal;  // an empty word and any other
   }
 }
 

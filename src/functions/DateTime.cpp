@@ -394,8 +394,6 @@ std::string FormatDateTime(std::string_view format, const CivilTime& t,
   return out;
 }
 
-void InstallDateTimeFunction(Interp& in) {
-  in.functions[static_cast<size_t>(Fn::DateTime)] = DateTimeFunction;
-}
+void InstallDateTimeFunction(Interp& in) { InstallFunction(in, Fn::DateTime, DateTimeFunction); }
 
 }  // namespace cv

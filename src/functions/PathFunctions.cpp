@@ -60,7 +60,7 @@ void Env(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallPathFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
+  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
   set(Fn::Ext, Ext);
   set(Fn::Name, Name);
   set(Fn::Path, Path);

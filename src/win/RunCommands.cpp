@@ -92,7 +92,7 @@ void Shell(Interp& in) {
 }  // namespace
 
 void InstallRunCommands(Interp& in) {
-  auto set = [&](Cmd c, CommandHandler h) { in.commands[static_cast<size_t>(c)] = h; };
+  auto set = [&](Cmd c, CommandHandler h) { InstallCommand(in, c, h); };
   set(Cmd::Run, Run);
   set(Cmd::RunH, RunH);
   set(Cmd::RunM, RunM);

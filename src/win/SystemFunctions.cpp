@@ -11,6 +11,7 @@
 
 #include "functions/Evaluate.h"
 #include "host/ScriptStart.h"
+#include "interp/Keywords.h"
 #include "interp/Scanner.h"
 
 namespace cv::win {
@@ -70,28 +71,28 @@ void WinDir(Interp& in, std::string& r) {
   if (n > 0 && n < sizeof buffer) r = UpToZero(buffer);
 }
 
-// X(position, Id, "WORD"): the keywords of @SYSINFO.
-#define CV_SYSINFO_WORDS(X)           \
-  X(1, WinVer, "WINVER")              \
-  X(7, ScreenWidth, "SCREENWIDTH")    \
-  X(18, ScreenHeight, "SCREENHEIGHT") \
-  X(30, Win32, "WIN32")               \
-  X(35, PixPerIn, "PIXPERIN")         \
-  X(43, FreeMem, "FREEMEM")           \
-  X(50, CvVer, "CVVER")
-
-constexpr std::string_view kSysInfoWords = "WINVERSCREENWIDTHSCREENHEIGHTWIN32PIXPERINFREEMEMCVVER";
-
-#define CV_ASSERT_ROW(pos, id, word) \
-  static_assert(kSysInfoWords.find(word) == (pos)-1, word " first occurs at its position");
-CV_SYSINFO_WORDS(CV_ASSERT_ROW)
-#undef CV_ASSERT_ROW
-
-enum SysInfoPosition {
-#define CV_ENUM(pos, id, word) k##id = pos,
-  CV_SYSINFO_WORDS(CV_ENUM)
-#undef CV_ENUM
+// The keywords of @SYSINFO.
+enum class SysInfoWord : uint8_t {
+  None,
+  WinVer,
+  ScreenWidth,
+  ScreenHeight,
+  Win32,
+  PixPerIn,
+  FreeMem,
+  CvVer,
 };
+constexpr auto kSysInfoWords =
+    MakeKeywords<SysInfoWord>("WINVERSCREENWIDTHSCREENHEIGHTWIN32PIXPERINFREEMEMCVVER",
+                              {
+                                  {1, SysInfoWord::WinVer, "WINVER"},
+                                  {7, SysInfoWord::ScreenWidth, "SCREENWIDTH"},
+                                  {18, SysInfoWord::ScreenHeight, "SCREENHEIGHT"},
+                                  {30, SysInfoWord::Win32, "WIN32"},
+                                  {35, SysInfoWord::PixPerIn, "PIXPERIN"},
+                                  {43, SysInfoWord::FreeMem, "FREEMEM"},
+                                  {50, SysInfoWord::CvVer, "CVVER"},
+                              });
 
 std::string WindowsVersion() {
   OSVERSIONINFOA info{};
@@ -111,32 +112,30 @@ int32_t ScreenPixelsPerInch() {
 }
 
 void SysInfo(Interp& in, std::string& r) {
-  std::string word = UpperAscii(NextArgView(in));
-  size_t found = word.empty() ? std::string::npos : kSysInfoWords.find(word);
-  switch (found == std::string::npos ? 0 : static_cast<int>(found) + 1) {
-    case kWinVer:
+  switch (kSysInfoWords.Find(NextArgView(in))) {
+    case SysInfoWord::WinVer:
       r = WindowsVersion();
       break;
-    case kScreenWidth:
+    case SysInfoWord::ScreenWidth:
       AppendInt(r, GetSystemMetrics(SM_CXSCREEN));
       break;
-    case kScreenHeight:
+    case SysInfoWord::ScreenHeight:
       AppendInt(r, GetSystemMetrics(SM_CYSCREEN));
       break;
-    case kWin32:
+    case SysInfoWord::Win32:
       r = "1";
       break;
-    case kPixPerIn:
+    case SysInfoWord::PixPerIn:
       AppendInt(r, ScreenPixelsPerInch());
       break;
-    case kFreeMem: {
+    case SysInfoWord::FreeMem: {
       MEMORYSTATUSEX status{};
       status.dwLength = sizeof status;
       GlobalMemoryStatusEx(&status);
       r = std::to_string(status.ullAvailPhys / 1024);
       break;
     }
-    case kCvVer:
+    case SysInfoWord::CvVer:
       r = host::kVersionText;
       break;
     default:
@@ -223,7 +222,7 @@ void Mci(Interp& in, std::string& r) {
 }  // namespace
 
 void InstallSystemFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { in.functions[static_cast<size_t>(f)] = h; };
+  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
   set(Fn::ShortName, ShortName);
   set(Fn::CurDir, CurDir);
   set(Fn::WinDir, WinDir);
