@@ -28,7 +28,11 @@ below a directive are its block (an empty line between two of them belongs to it
   bmp NAME W H            a valid 24-bit bitmap of W x H pixels (red, its top-left pixel
                           blue)
   locale NAME             runs the programs with LC_ALL=NAME (Wine takes the user
-                          locale from it), e.g. de_DE.UTF-8; en_US.UTF-8 otherwise
+                          locale from it), e.g. de_DE.UTF-8; en_US.UTF-8 otherwise.
+                          Such a scenario runs alone (cmake/e2e.cmake): Wine writes the
+                          locale's date and time formats into the prefix's registry,
+                          where a program started at the same time with another
+                          LC_ALL would overwrite them
   association EXT TYPE COMMAND
                           gives files ending in EXT (".txt") the file type TYPE whose
                           "open" action is COMMAND, in the prefix's registry (kept for
