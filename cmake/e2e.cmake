@@ -39,9 +39,11 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     # box of any other test could take, and those that read the screen (pixel) need
     # their window uncovered: they run alone.  So do those that spawn another program
     # (notepad, regedit): their scripts find its window by class, as any other
-    # scenario's copy of it would be found, and type into it. The others only look at their own
-    # process's windows and run in parallel.
-    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel|mousepos|foreground|spawn)( |$)")
+    # scenario's copy of it would be found, and type into it.  And those with a locale of
+    # their own: Wine keeps the user's date and time formats in the prefix's registry, and
+    # every process started with another LC_ALL writes its own there.  The others only look
+    # at their own process's windows and run in parallel.
+    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel|mousepos|foreground|spawn|locale)( |$)")
     if(_e2e_input)
       set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -22,6 +22,7 @@ void InstallStatusFunctions(Interp& in);
 void InstallBoxFunctions(Interp& in);
 // @SHIFT, @CTRL, @ALT and @KEY (KeyFunctions.cpp).
 void InstallKeyFunctions(Interp& in);
+void InstallPathFunctions(Interp& in);
 
 // Builds the argument block of an extension library call: each argument followed by one
 // zero byte, read with NextArg for a function and NextParam for a command.

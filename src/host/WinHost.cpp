@@ -86,11 +86,4 @@ int WinHost::CompareText(std::string_view a, std::string_view b) {
   return order < CSTR_EQUAL ? -1 : (order > CSTR_EQUAL ? 1 : 0);
 }
 
-char LocaleDecimalSeparator() {
-  char buffer[8] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1)
-    return buffer[0];
-  return '.';
-}
-
 }  // namespace cv::host

@@ -4,6 +4,7 @@
 #include "dialogs/DlgForm.h"
 #include "interp/Host.h"
 #include "win/Application.h"
+#include "win/HostFiles.h"
 
 namespace cv::host {
 
@@ -25,6 +26,38 @@ class WinHost final : public dialogs::DialogHost {
   // Sorted lists in the user locale's order, without regard to case.
   int CompareText(std::string_view a, std::string_view b) override;
 
+  // The clock, the environment, the regional settings and the file system
+  // (win/HostFiles.cpp).
+  LocaleConventions ReadLocale() override { return win::ReadUserLocale(); }
+  bool LocalNow(CivilTime& now) override {
+    now = win::LocalNow();
+    return true;
+  }
+  HostOutcome EnvironmentValue(const std::string& name, std::string& value) override {
+    return win::EnvironmentValue(name, value);
+  }
+  HostOutcome CopyOneFile(const std::string& from, const std::string& to,
+                          bool keepExisting) override {
+    return win::CopyOneFile(from, to, keepExisting);
+  }
+  HostOutcome RenameFile(const std::string& from, const std::string& to) override {
+    return win::RenameFile(from, to);
+  }
+  HostOutcome RemoveFile(const std::string& name) override { return win::RemoveFile(name); }
+  HostOutcome UpdateFileStamp(const std::string& name, const ValueChange& change) override {
+    return win::UpdateFileStamp(name, change);
+  }
+  HostOutcome UpdateFileAttributes(const std::string& name, const ValueChange& change) override {
+    return win::UpdateFileAttributes(name, change);
+  }
+  HostOutcome MakeDirectory(const std::string& path) override { return win::MakeDirectory(path); }
+  HostOutcome ChangeDirectory(const std::string& path) override {
+    return win::ChangeDirectory(path);
+  }
+  HostOutcome RemoveEmptyDirectory(const std::string& path) override {
+    return win::RemoveEmptyDirectory(path);
+  }
+
   void RestoreDefaultPointer() override;
   bool AssignElement(Interp&, const std::string& name, const std::string& value) override;
   ListTarget* DialogList(Interp&, const std::string& name) override;
@@ -43,8 +76,5 @@ class WinHost final : public dialogs::DialogHost {
   win::Application& app_;  // not owned
   dialogs::DialogState dialog_;
 };
-
-// The user's decimal separator (regional settings) at program start.
-char LocaleDecimalSeparator();
 
 }  // namespace cv::host

@@ -28,7 +28,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     cv::dialogs::DialogElement* element = form ? form->Find(name) : nullptr;
     return element ? element->Window() : nullptr;
   });
-  in.decimalSeparator = cv::host::LocaleDecimalSeparator();
+  // The regional settings are read once, here; the decimal separator starts as theirs.
+  in.locale = host.ReadLocale();
+  in.decimalSeparator = in.locale.decimalSeparator;
 
   cv::host::Runtime runtime{app, host, in};
   cv::host::RunScript(runtime);

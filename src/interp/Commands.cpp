@@ -2,7 +2,10 @@
 // TITLE, SHIFT, PARSE, OPTION and the operation check of LINK.
 #include <string>
 
+#include "commands/FileCommands.h"
 #include "commands/Lists.h"
+#include "commands/Programs.h"
+#include "functions/DateTime.h"
 #include "functions/Evaluate.h"
 #include "interp/ExecuteScript.h"
 #include "interp/Flow.h"
@@ -96,28 +99,6 @@ constexpr auto kOptionWords = MakeKeywords<OptionWord>(
         {61, OptionWord::DecimalSep, "DECIMALSEP"},
     });
 
-// OPTION PRIORITY's words and the priority classes they stand for.
-enum class PriorityWord : uint8_t { None, High, RealTime, Idle };
-constexpr auto kPriorityWords =
-    MakeKeywords<PriorityWord>("HIGHREALTIMEIDLE", {
-                                                       {1, PriorityWord::High, "HIGH"},
-                                                       {5, PriorityWord::RealTime, "REALTIME"},
-                                                       {13, PriorityWord::Idle, "IDLE"},
-                                                   });
-
-int32_t PriorityClass(std::string_view word) {
-  switch (kPriorityWords.Find(word)) {
-    case PriorityWord::High:
-      return 128;
-    case PriorityWord::RealTime:
-      return 256;
-    case PriorityWord::Idle:
-      return 64;
-    default:
-      return 32;  // normal: an empty word and any other
-  }
-}
-
 void Option(Interp& in) {
   std::string name = NextParamRequired(in);
   switch (LookupKeyword(in, name, kOptionWords)) {
@@ -134,7 +115,7 @@ void Option(Interp& in) {
       in.regBufferSize = ParamInt(in, "256");
       break;
     case OptionWord::Priority:
-      in.host->SetPriorityClass(PriorityClass(NextParamView(in)));
+      in.host->SetPriorityClass(PriorityClassFor(NextParamView(in)));
       break;
     case OptionWord::SkDelay:
       in.sendKeysDelay = ParamInt(in, "10");
@@ -270,6 +251,9 @@ void InstallCoreHandlers(Interp& in) {
   InstallKeyFunctions(in);
   InstallListCommand(in);
   InstallListFunctions(in);
+  InstallPathFunctions(in);
+  InstallDateTimeFunction(in);
+  InstallFileCommands(in);
 }
 
 }  // namespace cv

@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "interp/Locale.h"
 
 namespace cv {
 
@@ -19,6 +22,14 @@ class ListTarget;
 // What a message box asks of the user; the console host reads an answer only for the
 // three kinds that return one.
 enum class BoxKind { Message, Ask, Query, MsgBox };
+
+// How a file system request of the host went.  Unavailable: this host has no such
+// operation (the run then ends as it does at a command this build does not have).
+enum class HostOutcome { Done, Failed, Unavailable };
+
+// Changes a value read from the system (a packed time stamp, attribute bits) into the
+// value to write back.
+using ValueChange = std::function<uint32_t(uint32_t)>;
 
 class Host {
  public:
@@ -67,6 +78,47 @@ class Host {
   // default compares byte codes with A..Z taken as a..z (Host.cpp); the Windows host
   // uses the user locale.
   virtual int CompareText(std::string_view a, std::string_view b);
+
+  // The regional conventions, read once when the runtime starts.  The default is the
+  // plain C conventions.
+  virtual LocaleConventions ReadLocale() { return {}; }
+  // The current local date and time; false when the host has no clock of that kind.
+  virtual bool LocalNow(CivilTime&) { return false; }
+  // The value of an environment variable (empty when it is not set).
+  virtual HostOutcome EnvironmentValue(const std::string&, std::string&) {
+    return HostOutcome::Unavailable;
+  }
+
+  // The file and directory operations of FILE and DIRECTORY.  Names are used as given;
+  // a relative name is taken against the current directory.
+  // Copies a file with its attributes and time stamp; keepExisting: an existing target
+  // makes the copy fail.
+  virtual HostOutcome CopyOneFile(const std::string&, const std::string&, bool /*keepExisting*/) {
+    return HostOutcome::Unavailable;
+  }
+  // Moves a file to a new name (possibly in another directory).
+  virtual HostOutcome RenameFile(const std::string&, const std::string&) {
+    return HostOutcome::Unavailable;
+  }
+  // Deletes a file (a read-only file is not deleted).
+  virtual HostOutcome RemoveFile(const std::string&) { return HostOutcome::Unavailable; }
+  // Opens the file for writing, reads its last-write time as a packed FileDateTime,
+  // writes change(stamp) back.  Failed when the file cannot be opened or the new stamp
+  // cannot be written.
+  virtual HostOutcome UpdateFileStamp(const std::string&, const ValueChange&) {
+    return HostOutcome::Unavailable;
+  }
+  // Reads the file's attribute bits and writes change(bits) back.  Failed when they
+  // cannot be read (change is then not called) or written.
+  virtual HostOutcome UpdateFileAttributes(const std::string&, const ValueChange&) {
+    return HostOutcome::Unavailable;
+  }
+  // Creates one directory (its parent must exist).
+  virtual HostOutcome MakeDirectory(const std::string&) { return HostOutcome::Unavailable; }
+  // Makes the path the process's current directory.
+  virtual HostOutcome ChangeDirectory(const std::string&) { return HostOutcome::Unavailable; }
+  // Removes an empty directory.
+  virtual HostOutcome RemoveEmptyDirectory(const std::string&) { return HostOutcome::Unavailable; }
 
   // A whole file into data (LIST LOADFILE); false when it cannot be opened or read.
   virtual bool ReadWholeFile(const std::string& name, std::string& data);

@@ -138,6 +138,10 @@ struct Interp {
   char decimalSeparator = '.';
   bool stayOnTop = false;
 
+  // The regional conventions read at start (the decimal separator above starts as
+  // theirs): the date and time formats, separators and names.
+  LocaleConventions locale;
+
   // INI defaults
   std::string iniFileName;
   std::string iniSectionPrefix;

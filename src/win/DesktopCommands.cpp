@@ -11,6 +11,8 @@
 #include "win/FileList.h"
 #include "win/IniFiles.h"
 #include "win/ListOps.h"
+#include "win/RunCommands.h"
+#include "win/SystemFunctions.h"
 
 // windows.h maps WinHelp to WinHelpA, which would rename the command's table row.
 #undef WinHelp
@@ -77,6 +79,10 @@ void InstallDesktopCommands(Interp& in) {
   InstallFileListing(in);
   // LIST REGKEYS, REGVALS, COPY, PASTE and WINLIST.
   InstallListOperations(in);
+  // RUN, RUNH, RUNM, RUNZ and SHELL.
+  InstallRunCommands(in);
+  // @SHORTNAME, @CURDIR, @WINDIR, @SYSINFO, @VERINFO, @VOLINFO and @MCI.
+  InstallSystemFunctions(in);
 }
 
 }  // namespace cv::win

@@ -27,6 +27,18 @@ below a directive are its block (an empty line between two of them belongs to it
                           milliseconds of a quiet tone
   bmp NAME W H            a valid 24-bit bitmap of W x H pixels (red, its top-left pixel
                           blue)
+  locale NAME             runs the programs with LC_ALL=NAME (Wine takes the user
+                          locale from it), e.g. de_DE.UTF-8; en_US.UTF-8 otherwise.
+                          Such a scenario runs alone (cmake/e2e.cmake): Wine writes the
+                          locale's date and time formats into the prefix's registry,
+                          where a program started at the same time with another
+                          LC_ALL would overwrite them
+  association EXT TYPE COMMAND
+                          gives files ending in EXT (".txt") the file type TYPE whose
+                          "open" action is COMMAND, in the prefix's registry (kept for
+                          later scenarios; a new prefix has none)
+
+File names in preparation lines may hold directories, which are created.
 
 Driving (run by one "cvdrive script" in that order; the window commands wait for their
 window, see tests/e2e/driver/main.cpp):
@@ -57,6 +69,8 @@ Dialog windows (the output formats are in main.cpp; * needs the foreground windo
   sysstate CAPTION minimize|maximize|restore
   cursorat CAPTION X Y    * moves the pointer there, prints "cursor SHAPE"
   drop CAPTION X Y FILE...                  drops files on the window as the shell does
+  priority|showstate CAPTION                the priority class of the window's process,
+                          its state (normal, minimized, maximized)
 
 Other programs' windows and the desktop (formats in main.cpp):
 
@@ -87,14 +101,15 @@ import wave
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import container  # noqa: E402
+import datetime  # noqa: E402  (for {=EXPR} in expected lines)
 
-PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp"}
+PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "locale",
+               "association"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenrect", "press",
-           "click",
-           "type", "settext", "enter", "escape", "close", "gone", "quit",
+           "click", "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
            "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel",
-           "spawn", "edittext", "winstate", "mousepos", "foreground"}
+           "spawn", "edittext", "winstate", "mousepos", "foreground", "priority", "showstate"}
 TOOL_TIMEOUT = 60
 
 
@@ -163,6 +178,7 @@ class Runner:
         self.wine = args.wine
         self.cvpack = next((p for p in args.cvpack if os.path.isfile(p)), None)
         self.values = {}  # names taken by {NAME} in the output blocks
+        self.locale = None  # LC_ALL for the programs, when a scenario asks for one
         self.unix_names = {"cvrun": os.path.abspath(args.cvrun),
                            "cvdrive": os.path.abspath(args.cvdrive)}
         self.windows_names = {"cvrun": windows_path(args.cvrun), "work": windows_path(self.work)}
@@ -195,7 +211,8 @@ class Runner:
                 parts.append(".*")
             elif inner.startswith("="):
                 numbers = {k: int(v) if re.fullmatch(r"-?\d+", v) else v for k, v in names.items()}
-                parts.append(re.escape(str(eval(inner[1:], {}, numbers))))
+                scope = {"datetime": datetime, "os": os, "workdir": self.work}
+                parts.append(re.escape(str(eval(inner[1:], scope, numbers))))
             elif inner in names:
                 parts.append(re.escape(names[inner]))
             elif re.fullmatch(r"[A-Za-z_]\w*", inner) and inner not in taken:
@@ -253,13 +270,15 @@ class Runner:
         argv.append(command)
         for a in args:
             if isinstance(a, tuple):
-                a = os.path.join(self.work, a[0])
+                a = self.path(a[0])
                 a = windows_path(a) if under_wine else a
             argv.append(a)
         self.run_tool(argv, f"{step.where()}: cvpack")
 
     def path(self, name):
-        return os.path.join(self.work, name)
+        path = os.path.join(self.work, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        return path
 
     def prepare(self, step, words):
         kind = words[0]
@@ -283,8 +302,23 @@ class Runner:
             self.wav(words[1], int(words[2]))
         elif kind == "bmp" and len(words) == 4 and words[2].isdigit() and words[3].isdigit():
             self.bmp(words[1], int(words[2]), int(words[3]))
+        elif kind == "locale" and len(words) == 2:
+            self.locale = words[1]
+        elif kind == "association" and len(words) == 4:
+            self.associate(step, words[1], words[2], words[3])
         else:
             raise ScenarioError(f"{step.where()}: not understood")
+
+    def associate(self, step, ext, file_type, command):
+        for args in (["HKCR\\" + ext, "/ve", "/d", file_type],
+                     ["HKCR\\" + file_type + "\\shell\\open\\command", "/ve", "/d", command]):
+            self.run_tool([self.wine, "reg", "add"] + args + ["/f"], f"{step.where()}: reg add")
+
+    def env(self):
+        env = dict(os.environ)
+        if self.locale:
+            env["LC_ALL"] = self.locale
+        return env
 
     def wav(self, name, ms):
         rate = 8000
@@ -369,13 +403,13 @@ class Runner:
         argv = [self.wine, os.path.abspath(self.args.cvdrive), "script", windows_path(path)]
         try:
             done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=TOOL_TIMEOUT)
+                                  capture_output=True, timeout=TOOL_TIMEOUT, env=self.env())
             if done.returncode != 0 and not done.stdout and not done.stderr:
                 # Not a word from cvdrive, not even its first step: Wine did not start it
                 # (seen now and then on a loaded machine).  Nothing has run yet: again.
                 print("run_scenario: cvdrive did not start; starting it again", file=sys.stderr)
                 done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
-                                      capture_output=True, timeout=TOOL_TIMEOUT)
+                                      capture_output=True, timeout=TOOL_TIMEOUT, env=self.env())
         except subprocess.TimeoutExpired as e:
             # cvdrive is gone now; end the program it started, if it had started one.
             partial = (e.stdout or b"").decode("latin-1")

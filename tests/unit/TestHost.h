@@ -36,7 +36,7 @@ struct InputRecord {
   bool password = false;
 };
 
-class TestHost final : public cv::Host {
+class TestHost : public cv::Host {
  public:
   // Message boxes: every box is recorded; the answer is the next queued button code, or
   // defaultButton when the queue is empty.

@@ -2,7 +2,6 @@
 #include "ConsoleHost.h"
 
 #include <chrono>
-#include <clocale>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -110,16 +109,6 @@ void ConsoleHost::SetPriorityClass(int32_t priorityClass) {
   }
   setpriority(PRIO_PROCESS, 0, nice);  // failure (no right to raise it) is silent
 #endif
-}
-
-char LocaleDecimalSeparator() {
-  char separator = '.';
-  if (std::setlocale(LC_NUMERIC, "")) {
-    const char* point = std::localeconv()->decimal_point;
-    if (point && point[0]) separator = point[0];
-  }
-  std::setlocale(LC_NUMERIC, "C");
-  return separator;
 }
 
 }  // namespace cv

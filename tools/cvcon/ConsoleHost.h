@@ -23,6 +23,21 @@ class ConsoleHost final : public Host {
   bool ExistingFullPath(const std::string& name, std::string& fullPath) override;
   void SetPriorityClass(int32_t priorityClass) override;
 
+  // ConsoleFiles.cpp: the clock, the environment, the locale and the file system.
+  LocaleConventions ReadLocale() override;
+  bool LocalNow(CivilTime& now) override;
+  HostOutcome EnvironmentValue(const std::string& name, std::string& value) override;
+  HostOutcome CopyOneFile(const std::string& from, const std::string& to,
+                          bool keepExisting) override;
+  HostOutcome RenameFile(const std::string& from, const std::string& to) override;
+  HostOutcome RemoveFile(const std::string& name) override;
+  HostOutcome UpdateFileStamp(const std::string& name, const ValueChange& change) override;
+  HostOutcome MakeDirectory(const std::string& path) override;
+  HostOutcome ChangeDirectory(const std::string& path) override;
+  HostOutcome RemoveEmptyDirectory(const std::string& path) override;
+  bool ReadWholeFile(const std::string& name, std::string& data) override;
+  bool WriteWholeFile(const std::string& name, std::string_view data) override;
+
   // Writes a text as a box would show it: each CR a line feed, then one line feed.
   void WriteBoxText(const std::string& text);
 
@@ -34,8 +49,5 @@ class ConsoleHost final : public Host {
   std::FILE* in_;   // not owned
   std::string title_ = "Corvane";
 };
-
-// The decimal separator of the environment's locale (LC_NUMERIC).
-char LocaleDecimalSeparator();
 
 }  // namespace cv

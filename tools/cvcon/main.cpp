@@ -22,9 +22,21 @@ constexpr const char* kUsage =
     "usage: cvcon SCRIPT [ARG...]\n"
     "Runs a plain-text Corvane script with a console in place of the desktop.\n"
     "ARG 1..9 become %1..%9. Message boxes print their text; @ASK, @QUERY, @MSGBOX and\n"
-    "@INPUT read their answer from standard input. Commands and functions that need the\n"
-    "Windows desktop end the run with exit status 3. Sorted lists use a portable order\n"
+    "@INPUT read their answer from standard input. Sorted lists use a portable order\n"
     "(byte codes, letters without regard to case), not the Windows user locale.\n"
+    "\n"
+    "Files and dates work on the local system: FILE COPY, RENAME, DELETE and SETDATE,\n"
+    "DIRECTORY CREATE, CHANGE and DELETE, @EXT, @NAME, @PATH, @ENV and @DATETIME (with\n"
+    "the date and time conventions of the environment's locale, LC_TIME; C otherwise).\n"
+    "A backslash in a file name separates directories, as on Windows.\n"
+    "\n"
+    "These need the Windows desktop and end the run with exit status 3: the dialog and\n"
+    "window commands, RUN, RUNH, RUNM, RUNZ, SHELL, FILE SETATTR, LINK, REGISTRY,\n"
+    "INIFILE, DDE, CLIPBOARD, EXTERNAL, BEEP, PLAY, WINHELP, EXITWIN, the LIST operations\n"
+    "FILELIST, DROPFILES, REGKEYS, REGVALS, COPY, PASTE and WINLIST, and the functions\n"
+    "@SHORTNAME, @CURDIR, @WINDIR, @SYSINFO, @VERINFO, @VOLINFO, @MCI, @FILE, @INIREAD,\n"
+    "@REGREAD and the window, keyboard, mouse and dialog functions.\n"
+    "\n"
     "Exit status: 0 normal end, 1 run time error or unexpected error, 2 bad arguments or\n"
     "unreadable script, 3 the script needs the Windows desktop.\n";
 
@@ -53,7 +65,8 @@ int main(int argc, char** argv) {
   cv::ConsoleHost host(stdout, stdin);
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
-  in.decimalSeparator = cv::LocaleDecimalSeparator();
+  in.locale = host.ReadLocale();
+  in.decimalSeparator = in.locale.decimalSeparator;
   in.scriptLines = cv::SplitScriptLines(text);
   in.scriptFileName = scriptPath;
   size_t slash = scriptPath.find_last_of("/\\");

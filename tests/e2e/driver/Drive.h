@@ -106,6 +106,10 @@ int Close(const Options& o);
 int Gone(const Options& o);
 int Quit(const Options& o);
 
+// --- Processes.cpp: the process behind a window ------------------------------------
+int Priority(const Options& o);
+int ShowState(const Options& o);
+
 // --- Cursor.cpp: the cursor's shape ------------------------------------------------
 int CursorAt(const Options& o);
 // Pixels.cpp

@@ -116,6 +116,11 @@
 //   pixel CAPTION X Y      the colour the screen shows at the window's client point X Y:
 //                          "rgb R G B" (the window must not be covered there)
 //
+// The process behind a window (Processes.cpp):
+//   priority CAPTION       prints "priority N", the priority class of the window's
+//                          process (64 idle, 32 normal, 128 high, 256 real-time)
+//   showstate CAPTION      prints "showstate normal|minimized|maximized"
+//
 // Process commands:
 //   launch CMDLINE         starts CMDLINE exactly as given, prints "pid N", waits for the
 //                          program to end and prints "exit CODE"; after the timeout
@@ -294,6 +299,7 @@ const std::map<std::string, Command>& Commands() {
       {"kill", {2, 0, Kill}},         {"windows", {1, 0, Windows}},
       {"edittext", {2, 0, EditText}}, {"winstate", {2, 0, WinState}},
       {"mousepos", {1, 0, MousePos}}, {"foreground", {1, 0, Foreground}},
+      {"priority", {2, 0, Priority}}, {"showstate", {2, 0, ShowState}},
   };
   return commands;
 }
