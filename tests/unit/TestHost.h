@@ -22,6 +22,10 @@
 
 namespace cvtest {
 
+// Tests name the run time errors they expect.
+using cv::Code;
+using cv::RunError;
+
 struct BoxRecord {
   std::string caption;
   std::string text;
