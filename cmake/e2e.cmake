@@ -23,6 +23,14 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     list(APPEND _e2e_cvpack --cvpack $<TARGET_FILE:cvpack>)
   endif()
 
+  # Files that scenarios copy into their work directory: the extension libraries.
+  set(_e2e_files)
+  foreach(library IN ITEMS sample cvtestext cvnoinit)
+    if(TARGET ${library})
+      list(APPEND _e2e_files --file ${library}=$<TARGET_FILE:${library}>)
+    endif()
+  endforeach()
+
   file(GLOB E2E_SCENARIOS CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/scenarios/*.scn)
   foreach(scenario IN LISTS E2E_SCENARIOS)
     cmake_path(GET scenario STEM LAST_ONLY name)
@@ -32,6 +40,7 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
         --cvdrive $<TARGET_FILE:cvdrive>
         --cvrun $<TARGET_FILE:cvrun>
         ${_e2e_cvpack}
+        ${_e2e_files}
         --work ${PROJECT_BINARY_DIR}/e2e/${name}
         ${scenario})
     set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 120 LABELS e2e)

@@ -9,6 +9,7 @@
 #include "interp/Interp.h"
 #include "win/Application.h"
 #include "win/DesktopCommands.h"
+#include "win/ExtensionLibraries.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::win::Application app(instance, cv::host::kMainIconId);
@@ -18,6 +19,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
   cv::win::InstallDesktopCommands(in);
+  cv::win::InstallExtensionLibraries(in, app.Window());
   cv::dialogs::InstallDialogs(in, app);
   in.decimalSeparator = cv::host::LocaleDecimalSeparator();
 

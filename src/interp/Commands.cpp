@@ -168,6 +168,8 @@ bool ReadLinkOperation(Interp& in) {
 
 void InitInterpreter(Interp& in, const std::string& commandLine, int firstField) {
   for (auto& v : in.variables) v.clear();
+  // In load order; releasing a record releases its library.
+  for (auto& library : in.extensionLibraries) library.reset();
   in.extensionLibraries.clear();
   in.extArgCount = 0;
   in.extBufferSize = 0;
@@ -207,6 +209,8 @@ std::string ResolveFileName(Interp& in, const std::string& name) {
 void FreeScriptResources(Interp& in) {
   in.com.reset();
   for (size_t slot = 1; slot < in.listSlots.size(); ++slot) in.listSlots[slot].reset();
+  // In load order; releasing a record releases its library.
+  for (auto& library : in.extensionLibraries) library.reset();
   in.extensionLibraries.clear();
   in.extArgCount = 0;
   in.extBufferSize = 0;

@@ -27,6 +27,8 @@ below a directive are its block (an empty line between two of them belongs to it
                           milliseconds of a quiet tone
   bmp NAME W H            a valid 24-bit bitmap of W x H pixels (red, its top-left pixel
                           blue)
+  copy FILE NAME          copies a file into the work directory (FILE is usually a
+                          placeholder such as {cvtestext}, a library the build made)
 
 Driving (run by one "cvdrive script" in that order; the window commands wait for their
 window, see tests/e2e/driver/main.cpp):
@@ -62,7 +64,8 @@ else. In driving directives and blocks {work} and {cvrun} are the Windows paths 
 the work directory and the runtime. In blocks also: {pid} the started program's
 process id, {*} any text, {NAME} takes the text there the first time and must match
 it later, {=EXPR} a Python expression over those names (numbers as integers); {{ and
-}} are braces. In preparation lines {cvrun} and {cvdrive} are the files' own paths.
+}} are braces. In preparation lines {cvrun} and {cvdrive} are the files' own paths,
+and so is {NAME} of every --file NAME=PATH given.
 """
 
 import argparse
@@ -80,7 +83,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import container  # noqa: E402
 
-PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp"}
+PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "copy"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenrect", "press",
            "click",
            "type", "settext", "enter", "escape", "close", "gone", "quit",
@@ -156,6 +159,9 @@ class Runner:
         self.values = {}  # names taken by {NAME} in the output blocks
         self.unix_names = {"cvrun": os.path.abspath(args.cvrun),
                            "cvdrive": os.path.abspath(args.cvdrive)}
+        for extra in args.file:
+            key, _, value = extra.partition("=")
+            self.unix_names[key] = os.path.abspath(value)
         self.windows_names = {"cvrun": windows_path(args.cvrun), "work": windows_path(self.work)}
 
     # --- placeholders --------------------------------------------------------------
@@ -272,6 +278,10 @@ class Runner:
             self.craft(step, words[1], words[2], words[3:])
         elif kind == "wav" and len(words) == 3 and words[2].isdigit():
             self.wav(words[1], int(words[2]))
+        elif kind == "copy" and len(words) == 3:
+            if not os.path.isfile(words[1]):
+                raise ScenarioError(f"{step.where()}: no file {words[1]} (not built?)")
+            shutil.copyfile(words[1], self.path(words[2]))
         elif kind == "bmp" and len(words) == 4 and words[2].isdigit() and words[3].isdigit():
             self.bmp(words[1], int(words[2]), int(words[3]))
         else:
@@ -438,6 +448,8 @@ def main():
     parser.add_argument("--cvrun", required=True)
     parser.add_argument("--cvpack", action="append", default=[])
     parser.add_argument("--work", required=True)
+    parser.add_argument("--file", action="append", default=[],
+                        help="NAME=PATH: a file that preparation lines name as {NAME}")
     parser.add_argument("scenario")
     args = parser.parse_args()
     name = os.path.splitext(os.path.basename(args.scenario))[0]
