@@ -8,6 +8,7 @@
 #include "host/WinHost.h"
 #include "interp/Interp.h"
 #include "win/Application.h"
+#include "win/DdeCommand.h"
 #include "win/DesktopCommands.h"
 #include "win/ExtensionLibraries.h"
 
@@ -20,6 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::InstallCoreHandlers(in);
   cv::win::InstallDesktopCommands(in);
   cv::win::InstallExtensionLibraries(in, app.Window());
+  cv::win::InstallDdeCommand(in);
   cv::dialogs::InstallDialogs(in, app);
   in.decimalSeparator = cv::host::LocaleDecimalSeparator();
 

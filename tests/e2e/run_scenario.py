@@ -57,6 +57,8 @@ Dialog windows (the output formats are in main.cpp; * needs the foreground windo
   sysstate CAPTION minimize|maximize|restore
   cursorat CAPTION X Y    * moves the pointer there, prints "cursor SHAPE"
   drop CAPTION X Y FILE...                  drops files on the window as the shell does
+  exists PATH, shortcut PATH, clipboard, setclipboard [TEXT]
+                          the desktop read independently (files, shortcuts, clipboard)
 
 Words are separated by blanks and grouped by quotes ("Check me"); a backslash is an
 ordinary character. A driving directive's block is the output it must print, line by line and nothing
@@ -88,7 +90,8 @@ DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenr
            "click",
            "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
-           "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel"}
+           "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel",
+           "exists", "shortcut", "clipboard", "setclipboard"}
 TOOL_TIMEOUT = 60
 
 

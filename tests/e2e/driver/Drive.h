@@ -110,6 +110,11 @@ int Quit(const Options& o);
 int CursorAt(const Options& o);
 // Pixels.cpp
 int Pixel(const Options& o);
+// Desktop.cpp: files, shortcuts and the clipboard
+int Exists(const Options& o);
+int Shortcut(const Options& o);
+int Clipboard(const Options& o);
+int SetClipboard(const Options& o);
 
 // --- main.cpp: output -------------------------------------------------------------
 // Reports why a command failed (on stderr) and returns its exit status, 1.
