@@ -46,9 +46,10 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 120 LABELS e2e)
     # Scenarios that use the keyboard or the mouse need the foreground window, which a
     # box of any other test could take, and those that read the screen (pixel) need
-    # their window uncovered: they run alone. The others only look at their own
+    # their window uncovered, and those that use the clipboard (one for the desktop):
+    # they run alone. The others only look at their own
     # process's windows and run in parallel.
-    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel) ")
+    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel|clipboard|setclipboard)( |$)")
     if(_e2e_input)
       set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -50,10 +50,15 @@ __attribute__((noinline)) bool RunResumable(Guard& guard, void (*call)(void*), v
 }
 
 #if defined(__i386__)
-void* ExceptionChain() { return reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList; }
+// The head of the thread's chain of exception registrations: the first word of the
+// thread block, at fs:0.
+void* ExceptionChain() {
+  void* chain;
+  __asm__ volatile("movl %%fs:0, %0" : "=r"(chain));
+  return chain;
+}
 void SetExceptionChain(void* chain) {
-  reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList =
-      static_cast<EXCEPTION_REGISTRATION_RECORD*>(chain);
+  __asm__ volatile("movl %0, %%fs:0" : : "r"(chain) : "memory");
 }
 #else
 void* ExceptionChain() { return nullptr; }
