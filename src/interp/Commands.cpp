@@ -160,6 +160,8 @@ void Link(Interp& in) {
 
 }  // namespace
 
+void InstallLinkWithoutShortcuts(Interp& in) { InstallCommand(in, Cmd::Link, Link); }
+
 bool ReadLinkOperation(Interp& in) {
   if (EqualsIgnoreCase(NextParamView(in), "CREATE")) return true;
   SetError(in, RunError::UnknownOperation);
@@ -168,8 +170,6 @@ bool ReadLinkOperation(Interp& in) {
 
 void InitInterpreter(Interp& in, const std::string& commandLine, int firstField) {
   for (auto& v : in.variables) v.clear();
-  // In load order; releasing a record releases its library.
-  for (auto& library : in.extensionLibraries) library.reset();
   in.extensionLibraries.clear();
   in.extArgCount = 0;
   in.extBufferSize = 0;
@@ -265,8 +265,6 @@ void InstallCoreHandlers(Interp& in) {
   InstallCommand(in, Cmd::Shift, Shift);
   InstallCommand(in, Cmd::Parse, Parse);
   InstallCommand(in, Cmd::Option, Option);
-  // The operation check; LINK CREATE itself needs the desktop's shortcuts.
-  InstallCommand(in, Cmd::Link, Link);
   InstallTextFunctions(in);
   InstallMathFunctions(in);
   InstallStatusFunctions(in);

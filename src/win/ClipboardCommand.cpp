@@ -3,30 +3,18 @@
 
 #include <cstring>
 
+#include "interp/Keywords.h"
 #include "interp/Scanner.h"
 #include "win/Handles.h"
 
 namespace cv::win {
 namespace {
 
-// X(position, Id, "WORD") in the packed text of the CLIPBOARD operations.
-#define CV_CLIPBOARD_OPERATIONS(X) \
-  X(1, Clear, "CLEAR")             \
-  X(6, Append, "APPEND")           \
-  X(12, Set, "SET")
-
-constexpr std::string_view kClipboardOperations = "CLEARAPPENDSET";
-
-enum ClipboardPosition : int32_t {
-#define CV_CLIPBOARD_ENUM(pos, id, word) k##id = pos,
-  CV_CLIPBOARD_OPERATIONS(CV_CLIPBOARD_ENUM)
-#undef CV_CLIPBOARD_ENUM
-};
-
-#define CV_CLIPBOARD_ASSERT(pos, id, word) \
-  static_assert(kClipboardOperations.find(word) == static_cast<size_t>(pos - 1), word);
-CV_CLIPBOARD_OPERATIONS(CV_CLIPBOARD_ASSERT)
-#undef CV_CLIPBOARD_ASSERT
+enum class ClipboardWord : uint8_t { None, Clear, Append, Set };
+constexpr auto kClipboardWords =
+    MakeKeywords<ClipboardWord>("CLEARAPPENDSET", {{1, ClipboardWord::Clear, "CLEAR"},
+                                                   {6, ClipboardWord::Append, "APPEND"},
+                                                   {12, ClipboardWord::Set, "SET"}});
 
 // The clipboard's owner: the runtime's application window on this thread (without an
 // owner EmptyClipboard leaves the clipboard ownerless).
@@ -86,14 +74,13 @@ void ReplaceText(const std::string& text) {
 
 void ClipboardCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
-  const int32_t position = KeywordIndex(in, operation, kClipboardOperations);
-  switch (position) {
-    case kClear: {
+  switch (LookupKeyword(in, operation, kClipboardWords)) {
+    case ClipboardWord::Clear: {
       OpenClipboardScope clipboard;
       if (clipboard.open()) EmptyClipboard();
       break;
     }
-    case kAppend: {
+    case ClipboardWord::Append: {
       std::string text = NextParam(in);
       OpenClipboardScope clipboard;
       if (!clipboard.open()) break;
@@ -101,13 +88,13 @@ void ClipboardCommand(Interp& in) {
       ReplaceText(current.empty() ? text : current + "\r\n" + text);
       break;
     }
-    case kSet: {
+    case ClipboardWord::Set: {
       std::string text = NextParam(in);
       OpenClipboardScope clipboard;
       if (clipboard.open()) ReplaceText(text);
       break;
     }
-    default:
+    case ClipboardWord::None:
       SetErrorIfNone(in, RunError::UnknownOperation);
       break;
   }
@@ -115,8 +102,6 @@ void ClipboardCommand(Interp& in) {
 
 }  // namespace
 
-void InstallClipboardCommand(Interp& in) {
-  in.commands[static_cast<size_t>(Cmd::Clipboard)] = ClipboardCommand;
-}
+void InstallClipboardCommand(Interp& in) { InstallCommand(in, Cmd::Clipboard, ClipboardCommand); }
 
 }  // namespace cv::win

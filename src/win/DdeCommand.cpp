@@ -2,64 +2,55 @@
 #include "win/DdeCommand.h"
 
 #include "dialogs/DlgForm.h"
+#include "interp/Keywords.h"
 #include "interp/Scanner.h"
 
 namespace cv::win {
 namespace {
 
-// X(position, Id, "WORD") in the packed text of the DDE operations.
-#define CV_DDE_OPERATIONS(X) \
-  X(1, Link, "LINK")         \
-  X(5, Poke, "POKE")         \
-  X(8, Execute, "EXECUTE")   \
-  X(13, Terminate, "TERMINATE")
-
-constexpr std::string_view kDdeOperations = "LINKPOKEXECUTERMINATE";
-
-enum DdePosition : int32_t {
-#define CV_DDE_ENUM(pos, id, word) k##id = pos,
-  CV_DDE_OPERATIONS(CV_DDE_ENUM)
-#undef CV_DDE_ENUM
-};
-
-#define CV_DDE_ASSERT(pos, id, word) \
-  static_assert(kDdeOperations.find(word) == static_cast<size_t>(pos - 1), word);
-CV_DDE_OPERATIONS(CV_DDE_ASSERT)
-#undef CV_DDE_ASSERT
+enum class DdeWord : uint8_t { None, Link, Poke, Execute, Terminate };
+constexpr auto kDdeWords =
+    MakeKeywords<DdeWord>("LINKPOKEXECUTERMINATE", {{1, DdeWord::Link, "LINK"},
+                                                    {5, DdeWord::Poke, "POKE"},
+                                                    {8, DdeWord::Execute, "EXECUTE"},
+                                                    {13, DdeWord::Terminate, "TERMINATE"}});
+// The arguments read depend on the raw position: the first below TERMINATE's, the
+// second below EXECUTE's (so an empty or unknown word, -1 or 0, reads both).
+constexpr int32_t kTerminateAt = 13;
+constexpr int32_t kExecuteAt = 8;
 
 // How long @DDEITEM waits for the server's answer.
 constexpr DWORD kRequestTimeoutMs = 10000;
 
 // DDE operation [, arguments]: the result becomes OkFlag.
 bool Dde(Interp& in) {
-  if (!in.dialogActive || !dialogs::ActiveForm()) {
+  if (!in.dialogActive || !dialogs::ActiveForm(in)) {
     SetError(in, RunError::NoDialog);
     return false;
   }
-  DdeClient& dde = dialogs::ActiveForm()->Dde();
+  DdeClient& dde = dialogs::ActiveForm(in)->Dde();
   std::string operation = NextParamRequired(in);
-  const int32_t position = KeywordIndex(in, operation, kDdeOperations);
-  // Every position below TERMINATE's reads the first argument, every one below
-  // EXECUTE's the second: an empty or unknown word reads two.
+  const int32_t position = KeywordIndex(in, operation, kDdeWords.Text());
   std::string first;
   std::string second;
-  if (position < kTerminate) first = NextParamRequired(in);
-  if (position < kExecute) second = NextParamRequired(in);
+  if (position < kTerminateAt) first = NextParamRequired(in);
+  if (position < kExecuteAt) second = NextParamRequired(in);
   if (in.errorCode > 0) return false;
-  switch (position) {
-    case kLink:
+  switch (kDdeWords.At(position)) {
+    case DdeWord::Link:
       return dde.Link(first, second);
-    case kPoke:
+    case DdeWord::Poke:
       return dde.Poke(first, second);
-    case kExecute:
+    case DdeWord::Execute:
       return dde.Execute(first);
-    case kTerminate:
+    case DdeWord::Terminate:
       dde.Terminate();
       return true;
-    default:
-      SetErrorIfNone(in, RunError::UnknownOperation);
-      return false;
+    case DdeWord::None:
+      break;
   }
+  SetErrorIfNone(in, RunError::UnknownOperation);
+  return false;
 }
 
 void DdeCommand(Interp& in) { in.okFlag = Dde(in); }
@@ -67,14 +58,14 @@ void DdeCommand(Interp& in) { in.okFlag = Dde(in); }
 // @DDEITEM(item): the item's text over the open conversation; the dialog keeps running
 // while the answer is awaited (10 s at most).
 void DdeItem(Interp& in, std::string& result) {
-  if (!in.dialogActive || !dialogs::ActiveForm()) {
+  if (!in.dialogActive || !dialogs::ActiveForm(in)) {
     SetError(in, RunError::NoDialog);
     return;
   }
-  in.okFlag = dialogs::ActiveForm()->Dde().Open();
+  in.okFlag = dialogs::ActiveForm(in)->Dde().Open();
   std::string item = NextArg(in);
   // Reading the item may have run a box during which the dialog was asked to close.
-  dialogs::TDlgForm* form = dialogs::ActiveForm();
+  dialogs::TDlgForm* form = dialogs::ActiveForm(in);
   if (!form || !form->Dde().Open()) return;
   DdeClient& dde = form->Dde();
   const DWORD start = GetTickCount();
@@ -83,7 +74,7 @@ void DdeItem(Interp& in, std::string& result) {
   auto waitUntil = [&](auto done) {
     for (;;) {
       in.host->ProcessMessages(in);
-      if (dialogs::ActiveForm() != form || !dde.Open()) return false;
+      if (dialogs::ActiveForm(in) != form || !dde.Open()) return false;
       if (done()) return true;
       const DWORD elapsed = GetTickCount() - start;
       if (elapsed >= kRequestTimeoutMs) {
@@ -103,8 +94,8 @@ void DdeItem(Interp& in, std::string& result) {
 }  // namespace
 
 void InstallDdeCommand(Interp& in) {
-  in.commands[static_cast<size_t>(Cmd::Dde)] = DdeCommand;
-  in.functions[static_cast<size_t>(Fn::DdeItem)] = DdeItem;
+  InstallCommand(in, Cmd::Dde, DdeCommand);
+  InstallFunction(in, Fn::DdeItem, DdeItem);
 }
 
 }  // namespace cv::win

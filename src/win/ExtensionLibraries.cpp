@@ -133,7 +133,7 @@ void ExternalCommand(Interp& in) {
 void InstallExtensionLibraries(Interp& in, HWND appWindow) {
   applicationWindow = appWindow;
   eventTarget = &in;
-  in.commands[static_cast<size_t>(Cmd::External)] = ExternalCommand;
+  InstallCommand(in, Cmd::External, ExternalCommand);
 }
 
 }  // namespace cv::win

@@ -70,6 +70,6 @@ void LinkCommand(Interp& in) {
 
 }  // namespace
 
-void InstallLinkCommand(Interp& in) { in.commands[static_cast<size_t>(Cmd::Link)] = LinkCommand; }
+void InstallLinkCommand(Interp& in) { InstallCommand(in, Cmd::Link, LinkCommand); }
 
 }  // namespace cv::win

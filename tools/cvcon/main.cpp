@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   cv::ConsoleHost host(stdout, stdin);
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
+  cv::InstallLinkWithoutShortcuts(in);
   in.decimalSeparator = cv::LocaleDecimalSeparator();
   in.scriptLines = cv::SplitScriptLines(text);
   in.scriptFileName = scriptPath;
