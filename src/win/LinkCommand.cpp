@@ -5,6 +5,7 @@
 #include <string>
 
 #include "interp/Scanner.h"
+#include "win/ComInit.h"
 // clang-format off
 #include "win/Handles.h"  // windows.h before the other Windows headers
 #include <objbase.h>
@@ -23,15 +24,12 @@ struct ComRef {
   }
 };
 
-// COM for the GUI thread, once per run: only plain success counts as initialised.
+// COM for the GUI thread, held by the run from the first operation that needed it:
+// OkFlag tells whether this try took it.
 bool EnsureCom(Interp& in) {
-  if (!in.comInitialized) {
-    HRESULT result = CoInitialize(nullptr);
-    in.comInitialized = result == S_OK;
-    if (result == S_FALSE) CoUninitialize();  // already there: balanced at once
-    in.okFlag = in.comInitialized;
-  }
-  return in.comInitialized;
+  if (in.ComInitialized()) return true;
+  in.okFlag = EnsureRunCom(in);
+  return in.okFlag;
 }
 
 // CreateShortcut: target (stored unchanged), icon file with index 0 when given.
