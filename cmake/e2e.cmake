@@ -9,7 +9,7 @@
 
 file(GLOB CVDRIVE_SOURCES CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/driver/*.cpp)
 add_executable(cvdrive ${CVDRIVE_SOURCES})
-target_link_libraries(cvdrive PRIVATE user32)
+target_link_libraries(cvdrive PRIVATE user32 ole32 uuid shell32)
 corvane_defaults(cvdrive)
 
 if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
@@ -23,6 +23,14 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     list(APPEND _e2e_cvpack --cvpack $<TARGET_FILE:cvpack>)
   endif()
 
+  # Files that scenarios copy into their work directory: the extension libraries.
+  set(_e2e_files)
+  foreach(library IN ITEMS sample cvtestext cvnoinit)
+    if(TARGET ${library})
+      list(APPEND _e2e_files --file ${library}=$<TARGET_FILE:${library}>)
+    endif()
+  endforeach()
+
   file(GLOB E2E_SCENARIOS CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/scenarios/*.scn)
   foreach(scenario IN LISTS E2E_SCENARIOS)
     cmake_path(GET scenario STEM LAST_ONLY name)
@@ -32,18 +40,20 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
         --cvdrive $<TARGET_FILE:cvdrive>
         --cvrun $<TARGET_FILE:cvrun>
         ${_e2e_cvpack}
+        ${_e2e_files}
         --work ${PROJECT_BINARY_DIR}/e2e/${name}
         ${scenario})
     set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 120 LABELS e2e)
     # Scenarios that use the keyboard or the mouse need the foreground window, which a
     # box of any other test could take, and those that read the screen (pixel) need
-    # their window uncovered: they run alone.  So do those that spawn another program
+    # their window uncovered, and those that use the clipboard (one for the desktop):
+    # they run alone.  So do those that spawn another program
     # (notepad, regedit): their scripts find its window by class, as any other
     # scenario's copy of it would be found, and type into it.  And those with a locale of
     # their own: Wine keeps the user's date and time formats in the prefix's registry, and
     # every process started with another LC_ALL writes its own there.  The others only look
     # at their own process's windows and run in parallel.
-    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel|mousepos|foreground|spawn|locale)( |$)")
+    file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel|mousepos|foreground|spawn|locale|clipboard|setclipboard)( |$)")
     if(_e2e_input)
       set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
     endif()

@@ -168,9 +168,10 @@ bool TDlgForm::PreTranslate(MSG& msg) {
 void TDlgForm::OnCloseRequest() {
   // Every close request is an event.
   in_.pendingEvent = "CLOSE";
-  // Drops end with the first request; the window goes only when the script
-  // is ending.
+  // Drops end with the first request, so does the DDE conversation; the
+  // window goes only when the script is ending.
   if (acceptDrops) StopDrops();
+  dde_.Terminate();
   if (!in_.stopFlag || closed_) return;
   if (savePosition) SaveWindowPosition(Window(), PositionKeyPath(in_.userScriptKey));
   in_.dialogActive = false;

@@ -17,6 +17,7 @@
 // clang-format off
 #include "win/Application.h"  // windows.h before the other Windows headers
 #include <shellapi.h>
+#include "win/DdeClient.h"
 // clang-format on
 
 namespace cv::dialogs {
@@ -85,6 +86,8 @@ class TDlgForm {
   win::UniqueDrop TakeDrop();
   // The file name @FILEDLG remembers while the window exists.
   std::string& FileDialogName() { return fileDialogName_; }
+  // The DDE conversation of the DDE command and @DDEITEM; ended by every close request.
+  win::DdeClient& Dde() { return dde_; }
 
   // Message-loop hook: the dropped-files notification and keyboard navigation.  True
   // when the message was handled.
@@ -122,6 +125,7 @@ class TDlgForm {
   std::vector<std::string> popupItems_;
   win::UniqueDrop pendingDrop_;
   std::string fileDialogName_;
+  win::DdeClient dde_;
   StyleTable styles_;
   bool waitCursor_ = false;
   bool closed_ = false;

@@ -8,7 +8,9 @@
 #include "host/WinHost.h"
 #include "interp/Interp.h"
 #include "win/Application.h"
+#include "win/DdeCommand.h"
 #include "win/DesktopCommands.h"
+#include "win/ExtensionLibraries.h"
 #include "win/WindowRefs.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -19,6 +21,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
   cv::win::InstallDesktopCommands(in);
+  cv::win::InstallExtensionLibraries(in, app.Window());
+  cv::win::InstallDdeCommand(in);
   cv::dialogs::InstallDialogs(in, app);
   // WINDOW and the window functions; "~" references find the dialog's elements.
   cv::win::InstallWindowCommand(in);

@@ -141,6 +141,8 @@ void Link(Interp& in) {
 
 }  // namespace
 
+void InstallLinkWithoutShortcuts(Interp& in) { InstallCommand(in, Cmd::Link, Link); }
+
 bool ReadLinkOperation(Interp& in) {
   if (EqualsIgnoreCase(NextParamView(in), "CREATE")) return true;
   SetError(in, RunError::UnknownOperation);
@@ -188,6 +190,8 @@ std::string ResolveFileName(Interp& in, const std::string& name) {
 void FreeScriptResources(Interp& in) {
   in.com.reset();
   for (size_t slot = 1; slot < in.listSlots.size(); ++slot) in.listSlots[slot].reset();
+  // In load order; releasing a record releases its library.
+  for (auto& library : in.extensionLibraries) library.reset();
   in.extensionLibraries.clear();
   in.extArgCount = 0;
   in.extBufferSize = 0;
@@ -242,8 +246,6 @@ void InstallCoreHandlers(Interp& in) {
   InstallCommand(in, Cmd::Shift, Shift);
   InstallCommand(in, Cmd::Parse, Parse);
   InstallCommand(in, Cmd::Option, Option);
-  // The operation check; LINK CREATE itself needs the desktop's shortcuts.
-  InstallCommand(in, Cmd::Link, Link);
   InstallTextFunctions(in);
   InstallMathFunctions(in);
   InstallStatusFunctions(in);

@@ -7,9 +7,11 @@
 // clang-format on
 
 #include "interp/Scanner.h"
+#include "win/ClipboardCommand.h"
 #include "win/DesktopRules.h"
 #include "win/FileList.h"
 #include "win/IniFiles.h"
+#include "win/LinkCommand.h"
 #include "win/ListOps.h"
 #include "win/RunCommands.h"
 #include "win/SystemFunctions.h"
@@ -72,6 +74,9 @@ void InstallDesktopCommands(Interp& in) {
   InstallCommand(in, Cmd::Play, PlayCommand);
   InstallCommand(in, Cmd::WinHelp, WinHelpCommand);
   InstallCommand(in, Cmd::ExitWin, ExitWinCommand);
+  // LINK CREATE and CLIPBOARD.
+  InstallLinkCommand(in);
+  InstallClipboardCommand(in);
   // REGISTRY and INIFILE, with their functions @REGREAD and @INIREAD.
   InstallRegistryIniCommands(in);
   InstallRegistryIniFunctions(in);

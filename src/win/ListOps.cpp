@@ -13,6 +13,7 @@
 #include "commands/Lists.h"
 #include "interp/Scanner.h"
 #include "win/Application.h"
+#include "win/Clipboard.h"
 #include "win/Handles.h"
 #include "win/Registry.h"
 
@@ -55,38 +56,6 @@ void RegistryNames(Interp& in, ListTarget& list, bool keys) {
 void RegKeysOperation(Interp& in, ListTarget& list) { RegistryNames(in, list, true); }
 void RegValsOperation(Interp& in, ListTarget& list) { RegistryNames(in, list, false); }
 
-BOOL CALLBACK FindApplicationWindow(HWND hwnd, LPARAM found) {
-  char name[32];
-  if (GetClassNameA(hwnd, name, sizeof name) > 0 && lstrcmpA(name, kApplicationClass) == 0) {
-    *reinterpret_cast<HWND*>(found) = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The clipboard's owner: the runtime's own window on this thread.  Without an owner,
-// EmptyClipboard leaves the clipboard ownerless and Windows may refuse the data.
-HWND ClipboardOwner() noexcept {
-  HWND found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindApplicationWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-// Opens the clipboard for the scope and closes it at its end.
-class ClipboardScope {
- public:
-  ClipboardScope() noexcept : open_(OpenClipboard(ClipboardOwner()) != FALSE) {}
-  ~ClipboardScope() {
-    if (open_) CloseClipboard();
-  }
-  ClipboardScope(const ClipboardScope&) = delete;
-  ClipboardScope& operator=(const ClipboardScope&) = delete;
-  bool open() const noexcept { return open_; }
-
- private:
-  bool open_;
-};
-
 // COPY: the clipboard is emptied and given every item followed by CR LF as CF_TEXT.
 void CopyOperation(Interp&, ListTarget& list) {
   std::string text;
@@ -96,18 +65,8 @@ void CopyOperation(Interp&, ListTarget& list) {
     text += list.Item(i, scratch);
     text += "\r\n";
   }
-  ClipboardScope clipboard;
-  if (!clipboard.open()) return;
-  EmptyClipboard();
-  win::UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
-  if (!memory) return;
-  {
-    win::GlobalLockScope locked(memory.get());
-    if (!locked.get()) return;
-    std::memcpy(locked.get(), text.c_str(), text.size() + 1);
-  }
-  // On success the clipboard owns the memory.
-  if (SetClipboardData(CF_TEXT, memory.get())) memory.release();
+  win::ClipboardScope clipboard;
+  win::ReplaceClipboardText(clipboard, text);
 }
 
 // PASTE: the items become the lines of the clipboard's text; without text OkFlag is
@@ -116,18 +75,8 @@ void PasteOperation(Interp& in, ListTarget& list) {
   std::string text;
   bool found = false;
   {
-    ClipboardScope clipboard;
-    if (clipboard.open()) {
-      if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        win::GlobalLockScope locked(data);
-        if (const auto* p = static_cast<const char*>(locked.get())) {
-          // The text ends at its zero byte, never beyond the memory block.
-          const size_t size = GlobalSize(data);
-          text.assign(p, strnlen(p, size));
-          found = true;
-        }
-      }
-    }
+    win::ClipboardScope clipboard;
+    found = win::ReadClipboardText(clipboard, text);
   }
   in.okFlag = found;
   if (!found) return;

@@ -39,6 +39,8 @@ below a directive are its block (an empty line between two of them belongs to it
                           later scenarios; a new prefix has none)
 
 File names in preparation lines may hold directories, which are created.
+  copy FILE NAME          copies a file into the work directory (FILE is usually a
+                          placeholder such as {cvtestext}, a library the build made)
 
 Driving (run by one "cvdrive script" in that order; the window commands wait for their
 window, see tests/e2e/driver/main.cpp):
@@ -77,6 +79,8 @@ Other programs' windows and the desktop (formats in main.cpp):
   edittext|winstate CAPTION                 the first edit control's text; the window's
                           visibility, state, topmost flag, place and handle
   mousepos, foreground    * the pointer's place; the foreground window's class and title
+  exists PATH, shortcut PATH, clipboard, setclipboard [TEXT]
+                          the desktop read independently (files, shortcuts, clipboard)
 
 Words are separated by blanks and grouped by quotes ("Check me"); a backslash is an
 ordinary character. A driving directive's block is the output it must print, line by line and nothing
@@ -84,7 +88,8 @@ else. In driving directives and blocks {work} and {cvrun} are the Windows paths 
 the work directory and the runtime. In blocks also: {pid} the started program's
 process id, {*} any text, {NAME} takes the text there the first time and must match
 it later, {=EXPR} a Python expression over those names (numbers as integers); {{ and
-}} are braces. In preparation lines {cvrun} and {cvdrive} are the files' own paths.
+}} are braces. In preparation lines {cvrun} and {cvdrive} are the files' own paths,
+and so is {NAME} of every --file NAME=PATH given.
 """
 
 import argparse
@@ -104,12 +109,13 @@ import container  # noqa: E402
 import datetime  # noqa: E402  (for {=EXPR} in expected lines)
 
 PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "locale",
-               "association"}
+               "association", "copy"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenrect", "press",
            "click", "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
            "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel",
-           "spawn", "edittext", "winstate", "mousepos", "foreground", "priority", "showstate"}
+           "spawn", "edittext", "winstate", "mousepos", "foreground", "priority", "showstate",
+           "exists", "shortcut", "clipboard", "setclipboard"}
 TOOL_TIMEOUT = 60
 
 
@@ -181,6 +187,9 @@ class Runner:
         self.locale = None  # LC_ALL for the programs, when a scenario asks for one
         self.unix_names = {"cvrun": os.path.abspath(args.cvrun),
                            "cvdrive": os.path.abspath(args.cvdrive)}
+        for extra in args.file:
+            key, _, value = extra.partition("=")
+            self.unix_names[key] = os.path.abspath(value)
         self.windows_names = {"cvrun": windows_path(args.cvrun), "work": windows_path(self.work)}
 
     # --- placeholders --------------------------------------------------------------
@@ -300,6 +309,10 @@ class Runner:
             self.craft(step, words[1], words[2], words[3:])
         elif kind == "wav" and len(words) == 3 and words[2].isdigit():
             self.wav(words[1], int(words[2]))
+        elif kind == "copy" and len(words) == 3:
+            if not os.path.isfile(words[1]):
+                raise ScenarioError(f"{step.where()}: no file {words[1]} (not built?)")
+            shutil.copyfile(words[1], self.path(words[2]))
         elif kind == "bmp" and len(words) == 4 and words[2].isdigit() and words[3].isdigit():
             self.bmp(words[1], int(words[2]), int(words[3]))
         elif kind == "locale" and len(words) == 2:
@@ -481,6 +494,8 @@ def main():
     parser.add_argument("--cvrun", required=True)
     parser.add_argument("--cvpack", action="append", default=[])
     parser.add_argument("--work", required=True)
+    parser.add_argument("--file", action="append", default=[],
+                        help="NAME=PATH: a file that preparation lines name as {NAME}")
     parser.add_argument("scenario")
     args = parser.parse_args()
     name = os.path.splitext(os.path.basename(args.scenario))[0]

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   cv::ConsoleHost host(stdout, stdin);
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
+  cv::InstallLinkWithoutShortcuts(in);
   in.locale = host.ReadLocale();
   in.decimalSeparator = in.locale.decimalSeparator;
   in.scriptLines = cv::SplitScriptLines(text);

@@ -114,6 +114,11 @@ int ShowState(const Options& o);
 int CursorAt(const Options& o);
 // Pixels.cpp
 int Pixel(const Options& o);
+// --- DesktopFiles.cpp: files, shortcuts and the clipboard ---------------------------
+int Exists(const Options& o);
+int Shortcut(const Options& o);
+int Clipboard(const Options& o);
+int SetClipboard(const Options& o);
 
 // --- Desktop.cpp: other programs' windows, the pointer, the foreground -------------
 int EditText(const Options& o);

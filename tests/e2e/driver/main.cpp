@@ -120,6 +120,15 @@
 //   priority CAPTION       prints "priority N", the priority class of the window's
 //                          process (64 idle, 32 normal, 128 high, 256 real-time)
 //   showstate CAPTION      prints "showstate normal|minimized|maximized"
+// The desktop, read independently of the program (DesktopFiles.cpp; "programs:" in front of
+// a path is the start menu's Programs folder):
+//   exists PATH            waits (-t) until the file or folder exists: "exists", or
+//                          "missing" when the time is up (-t 0 looks once)
+//   shortcut PATH          the shortcut file read through the shell's link object:
+//                          "target T", "icon FILE INDEX", "arguments A", "directory D"
+//   clipboard              "clipboard [TEXT]" (CR, LF, tab shown as \r, \n, \t), or
+//                          "clipboard none" when it holds no text
+//   setclipboard [TEXT]    empties the clipboard and puts TEXT on it, if given
 //
 // Process commands:
 //   launch CMDLINE         starts CMDLINE exactly as given, prints "pid N", waits for the
@@ -280,26 +289,50 @@ constexpr size_t kAny = 1000;
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"box", {2, 0, Box}},           {"rect", {2, 0, Rect}},
-      {"style", {2, 0, Style}},       {"owner", {2, 0, Owner}},
-      {"taskbar", {1, 0, Taskbar}},   {"screenrect", {2, 0, ScreenRect}},
-      {"press", {3, 0, Press}},       {"click", {3, 0, Click}},
-      {"type", {3, 0, Type}},         {"settext", {3, 0, SetText}},
-      {"enter", {2, 0, Enter}},       {"escape", {2, 0, Escape}},
-      {"close", {2, 0, Close}},       {"gone", {2, 0, Gone}},
-      {"quit", {2, 0, Quit}},         {"controls", {2, 0, Controls}},
-      {"window", {2, 0, Window}},     {"focused", {2, 0, Focused}},
-      {"push", {3, 0, Push}},         {"clickat", {4, 5, ClickAtCommand}},
-      {"keys", {3, kAny, Keys}},      {"choose", {4, 0, Choose}},
-      {"focus", {3, 0, Focus}},       {"closebox", {2, 0, CloseBox}},
-      {"menu", {2, 0, Menu}},         {"tray", {5, 0, Tray}},
-      {"move", {4, 0, Move}},         {"sysstate", {3, 0, SysState}},
-      {"cursorat", {4, 0, CursorAt}}, {"drop", {5, kAny, Drop}},
-      {"pixel", {4, 0, Pixel}},       {"launch", {2, 0, Launch}},
-      {"kill", {2, 0, Kill}},         {"windows", {1, 0, Windows}},
-      {"edittext", {2, 0, EditText}}, {"winstate", {2, 0, WinState}},
-      {"mousepos", {1, 0, MousePos}}, {"foreground", {1, 0, Foreground}},
-      {"priority", {2, 0, Priority}}, {"showstate", {2, 0, ShowState}},
+      {"box", {2, 0, Box}},
+      {"rect", {2, 0, Rect}},
+      {"style", {2, 0, Style}},
+      {"owner", {2, 0, Owner}},
+      {"taskbar", {1, 0, Taskbar}},
+      {"screenrect", {2, 0, ScreenRect}},
+      {"press", {3, 0, Press}},
+      {"click", {3, 0, Click}},
+      {"type", {3, 0, Type}},
+      {"settext", {3, 0, SetText}},
+      {"enter", {2, 0, Enter}},
+      {"escape", {2, 0, Escape}},
+      {"close", {2, 0, Close}},
+      {"gone", {2, 0, Gone}},
+      {"quit", {2, 0, Quit}},
+      {"controls", {2, 0, Controls}},
+      {"window", {2, 0, Window}},
+      {"focused", {2, 0, Focused}},
+      {"push", {3, 0, Push}},
+      {"clickat", {4, 5, ClickAtCommand}},
+      {"keys", {3, kAny, Keys}},
+      {"choose", {4, 0, Choose}},
+      {"focus", {3, 0, Focus}},
+      {"closebox", {2, 0, CloseBox}},
+      {"menu", {2, 0, Menu}},
+      {"tray", {5, 0, Tray}},
+      {"move", {4, 0, Move}},
+      {"sysstate", {3, 0, SysState}},
+      {"cursorat", {4, 0, CursorAt}},
+      {"drop", {5, kAny, Drop}},
+      {"pixel", {4, 0, Pixel}},
+      {"launch", {2, 0, Launch}},
+      {"kill", {2, 0, Kill}},
+      {"windows", {1, 0, Windows}},
+      {"edittext", {2, 0, EditText}},
+      {"winstate", {2, 0, WinState}},
+      {"mousepos", {1, 0, MousePos}},
+      {"foreground", {1, 0, Foreground}},
+      {"priority", {2, 0, Priority}},
+      {"showstate", {2, 0, ShowState}},
+      {"exists", {2, 0, Exists}},
+      {"shortcut", {2, 0, Shortcut}},
+      {"clipboard", {1, 0, Clipboard}},
+      {"setclipboard", {1, 2, SetClipboard}},
   };
   return commands;
 }

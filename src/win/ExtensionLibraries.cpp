@@ -1,0 +1,139 @@
+// EXTERNAL and the calls into extension libraries (the interface is sdk/corvane_ext.h).
+//
+// The core matches command words and function names against the loaded libraries and
+// builds the argument block; this file loads the libraries, calls their exports inside
+// CallContained (a fault ends the call with error 27) and releases them when the core
+// drops the records at the end of the run.
+#include "win/ExtensionLibraries.h"
+
+#include <cstring>
+
+#include "interp/Scanner.h"
+#include "win/ContainedCall.h"
+#define CORVANE_EXT_RUNTIME
+#include "corvane_ext.h"
+
+namespace cv::win {
+namespace {
+
+HWND applicationWindow = nullptr;  // not owned
+// The interpreter that EventCallback writes to: the callback has no context argument.
+Interp* eventTarget = nullptr;  // not owned
+
+void CV_CALL EventCallback(const char* eventName) {
+  if (!eventTarget) return;
+  try {
+    eventTarget->pendingEvent.assign(eventName ? eventName : "");
+  } catch (...) {
+    // Out of memory: the event is lost, the library's call goes on.
+  }
+}
+
+// A library's text, copied inside the contained call (the pointer may be bad).
+void CopyText(const char* text, std::string& out) {
+  if (text)
+    out.assign(text);
+  else
+    out.clear();
+}
+
+template <class Proc>
+Proc Export(HMODULE module, const char* name) {
+  return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+class LoadedLibrary final : public ExtensionLibrary {
+ public:
+  LoadedLibrary(const Interp& in, UniqueModule module)
+      : in_(in),
+        module_(std::move(module)),
+        commandProc_(Export<CvCommandProc>(module_.get(), "CommandProc")),
+        funcProc_(Export<CvFuncProc>(module_.get(), "FuncProc")),
+        statProc_(Export<CvStatProc>(module_.get(), "StatProc")) {}
+
+  bool CallCommand(const std::string& argBlock, int32_t& status) override {
+    if (!commandProc_) return false;
+    std::string block = Padded(argBlock);
+    int32_t result = 0;
+    auto call = [&] { result = commandProc_(block.data()); };
+    if (!CallContained(call)) return false;
+    status = result;
+    return true;
+  }
+
+  bool CallFunction(const std::string& argBlock, std::string& result, bool& gotResult,
+                    int32_t& status) override {
+    gotResult = false;
+    if (!funcProc_) return false;
+    std::string block = Padded(argBlock);
+    std::string text;
+    auto call = [&] { CopyText(funcProc_(block.data()), text); };
+    if (!CallContained(call)) return false;
+    result = std::move(text);
+    gotResult = true;
+    if (!statProc_) return false;
+    int32_t value = 0;
+    auto stat = [&] { value = statProc_(); };
+    if (!CallContained(stat)) return false;
+    status = value;
+    return true;
+  }
+
+ private:
+  // The block with zero bytes behind it, so that a library stepping over as many
+  // arguments as any library asked for never reads past it.
+  std::string Padded(const std::string& argBlock) const {
+    std::string block = argBlock;
+    block.append(static_cast<size_t>(in_.extArgCount > 0 ? in_.extArgCount : 0) + 1, '\0');
+    return block;
+  }
+
+  const Interp& in_;  // not owned
+  // Released when the core drops the record at the end of the run.
+  UniqueModule module_;
+  CvCommandProc commandProc_;
+  CvFuncProc funcProc_;
+  CvStatProc statProc_;
+};
+
+// EXTERNAL library file [, initialisation text]: error 28 unless the library loads, has
+// Init and Init gives a name.
+void ExternalCommand(Interp& in) {
+  SetError(in, RunError::ExtensionLoad);
+  if (in.extensionLibraries.size() >= static_cast<size_t>(kMaxExtensionLibraries)) return;
+  std::string file = NextParam(in);
+  UniqueModule module(LoadLibraryA(file.c_str()));
+  if (!module) return;
+  auto init = Export<CvInitProc>(module.get(), "Init");
+  if (!init) return;  // not registered; released here
+  auto owned = std::make_unique<LoadedLibrary>(in, std::move(module));
+  LoadedLibrary& library = *owned;
+  in.extensionLibraries.push_back(std::move(owned));
+  std::string initText = NextParam(in);
+  int32_t argCount = 0;
+  int32_t bufferSize = 0;
+  std::string name;
+  eventTarget = &in;
+  auto call = [&] {
+    CopyText(init(applicationWindow, EventCallback, initText.c_str(), &argCount, &bufferSize),
+             name);
+  };
+  // A library whose Init faults stays registered without a name: its code may already
+  // be running (a timer), so it is released only at the end of the run.
+  if (!CallContained(call)) name.clear();
+  if (name.size() > kExtensionNameLength) name.resize(kExtensionNameLength);
+  library.name = name;
+  if (argCount > in.extArgCount) in.extArgCount = argCount;
+  if (bufferSize > in.extBufferSize) in.extBufferSize = bufferSize;
+  if (!library.name.empty()) in.errorCode = 0;
+}
+
+}  // namespace
+
+void InstallExtensionLibraries(Interp& in, HWND appWindow) {
+  applicationWindow = appWindow;
+  eventTarget = &in;
+  InstallCommand(in, Cmd::External, ExternalCommand);
+}
+
+}  // namespace cv::win
