@@ -316,7 +316,7 @@ TEST_F(WinFileList, LinkFieldWhileTheThreadHasComLeavesNoInitialisationBehind) {
 
 TEST_F(WinFileList, EmptyPathIsErrorTwoAndAddsNothing) {
   auto s = Run({"LIST 1,CREATE", "LIST 1,FILELIST,"});
-  EXPECT_EQ(s->in.errorCode, Code(RunError::MissingParameter));
+  EXPECT_EQ(s->in.errorCode, cv::Code(cv::RunError::MissingParameter));
   EXPECT_TRUE(ListItems(s->in, 1).empty());
 }
 

@@ -145,7 +145,7 @@ TEST_F(WinIni, IniReadOfAMissingFileGivesTheDefault) {
 
 TEST_F(WinIni, IniReadWithoutKeyIsError11) {
   auto s = Run({"%A = @INIREAD(Default,,dflt)", "%B = reached"});
-  EXPECT_EQ(s->in.errorCode, Code(RunError::MissingArgument));
+  EXPECT_EQ(s->in.errorCode, cv::Code(cv::RunError::MissingArgument));
   EXPECT_EQ(s->Var('B'), "");
   auto trapped = Run({"OPTION ERRORTRAP,Trap", "%A = @INIREAD(Default,,dflt)", "STOP", ":Trap",
                       "%B = @ERROR(E)", "STOP"});

@@ -183,10 +183,10 @@ TEST_F(WinListRegistry, AMissingKeyOrUnknownRootAddsNothingAndKeepsOkFlag) {
 TEST_F(WinListRegistry, EmptyParametersAreErrorTwo) {
   MakeKey("present");
   auto noKey = RunLines({"LIST 1,CREATE", "LIST 1,REGKEYS,CURUSER,"});
-  EXPECT_EQ(noKey->in.errorCode, Code(RunError::MissingParameter));
+  EXPECT_EQ(noKey->in.errorCode, cv::Code(cv::RunError::MissingParameter));
   EXPECT_TRUE(Items(*noKey).empty());
   auto noRoot = RunLines({"LIST 1,CREATE", "LIST 1,REGKEYS,," + base});
-  EXPECT_EQ(noRoot->in.errorCode, Code(RunError::MissingParameter));
+  EXPECT_EQ(noRoot->in.errorCode, cv::Code(cv::RunError::MissingParameter));
   EXPECT_TRUE(Items(*noRoot).empty());
 }
 

@@ -173,7 +173,7 @@ TEST_F(WinRegistry, ExistingDwordKeepsItsType) {
 TEST_F(WinRegistry, DwordWithTextIsError13AndUnchanged) {
   StoreDword(base, "Size", 7);
   auto s = Run({"REGISTRY WRITE,CURUSER," + base + ",Size,five", "%A = reached"});
-  EXPECT_EQ(s->in.errorCode, Code(RunError::BadValue));
+  EXPECT_EQ(s->in.errorCode, cv::Code(cv::RunError::BadValue));
   EXPECT_EQ(s->Var('A'), "");
   StoredValue v = Stored("Size");
   EXPECT_EQ(v.type, static_cast<DWORD>(REG_DWORD));
@@ -210,7 +210,7 @@ TEST_F(WinRegistry, BinaryBytesBeyondTheBufferAreLeftOut) {
 TEST_F(WinRegistry, OtherExistingTypesAreError13) {
   StoreString(base, "Path", "%TEMP%", REG_EXPAND_SZ);
   auto s = Run({"REGISTRY WRITE,CURUSER," + base + ",Path,x"});
-  EXPECT_EQ(s->in.errorCode, Code(RunError::BadValue));
+  EXPECT_EQ(s->in.errorCode, cv::Code(cv::RunError::BadValue));
   StoredValue v = Stored("Path");
   EXPECT_EQ(v.type, static_cast<DWORD>(REG_EXPAND_SZ));
   EXPECT_EQ(v.data, Bytes(std::string("%TEMP%") + '\0'));
@@ -362,11 +362,11 @@ TEST_F(WinRegistry, RegReadValueLargerThanTheBufferFails) {
 
 TEST_F(WinRegistry, RegReadErrors) {
   auto unknownRoot = Run({"%A = @REGREAD(HKCU," + base + ",X,dflt)"});
-  EXPECT_EQ(unknownRoot->in.errorCode, Code(RunError::BadValue));
+  EXPECT_EQ(unknownRoot->in.errorCode, cv::Code(cv::RunError::BadValue));
   auto emptyRoot = Run({"%A = @REGREAD(," + base + ",X,dflt)"});
-  EXPECT_EQ(emptyRoot->in.errorCode, Code(RunError::BadValue));
+  EXPECT_EQ(emptyRoot->in.errorCode, cv::Code(cv::RunError::BadValue));
   auto emptyKey = Run({"%A = @REGREAD(CURUSER,,X,dflt)"});
-  EXPECT_EQ(emptyKey->in.errorCode, Code(RunError::MissingArgument));
+  EXPECT_EQ(emptyKey->in.errorCode, cv::Code(cv::RunError::MissingArgument));
   // The error trap sees the number.
   auto trapped = Run({"OPTION ERRORTRAP,Trap", "%A = @REGREAD(CURUSER,,X,dflt)", "STOP", ":Trap",
                       "%B = @ERROR(E)", "STOP"});
