@@ -8,20 +8,6 @@ namespace {
 
 constexpr DWORD kPollMs = 20;
 
-// A text on one line: a line break (CR LF, CR or LF) as "\n", a tab as "\t".
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char ch : NormaliseLineBreaks(text)) {
-    if (ch == '\n')
-      out += "\\n";
-    else if (ch == '\t')
-      out += "\\t";
-    else
-      out += ch;
-  }
-  return out;
-}
-
 struct AnySearch {
   const Target* target;
   HWND found = nullptr;
@@ -72,7 +58,7 @@ int EditText(const Options& o) {
   HWND edit = nullptr;
   EnumChildWindows(top, FirstEdit, reinterpret_cast<LPARAM>(&edit));
   if (!edit) return Fail("the window has no edit control");
-  PrintLine("text " + Escaped(WindowText(edit)));
+  PrintLine("text " + OneLine(WindowText(edit)));
   return 0;
 }
 

@@ -57,20 +57,6 @@ std::string ItemText(HWND hwnd, bool combo, int index) {
   return text;
 }
 
-// A text on one line: a line break (CR LF, CR or LF) as "\n", a tab as "\t".
-std::string OneLine(const std::string& text) {
-  std::string out;
-  for (char ch : NormaliseLineBreaks(text)) {
-    if (ch == '\n')
-      out += "\\n";
-    else if (ch == '\t')
-      out += "\\t";
-    else
-      out += ch;
-  }
-  return out;
-}
-
 void PrintItems(HWND hwnd, bool combo, int count) {
   for (int i = 0; i < count; ++i)
     PrintLine(Format("  item %d ", i) + OneLine(ItemText(hwnd, combo, i)));

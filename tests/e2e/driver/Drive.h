@@ -64,6 +64,8 @@ std::vector<Child> VisibleChildren(HWND top);
 HWND FindButton(HWND top, const std::string& which);
 // Text with CR LF, lone CR and lone LF all made into one "\n".
 std::string NormaliseLineBreaks(const std::string& text);
+// A text on one line: a line break as a backslash and "n", a tab as a backslash and "t".
+std::string OneLine(const std::string& text);
 bool IEquals(const std::string& a, const std::string& b);
 std::string WithoutAmpersands(const std::string& text);
 

@@ -119,6 +119,20 @@ std::string NormaliseLineBreaks(const std::string& text) {
   return out;
 }
 
+// A text on one line: a line break (CR LF, CR or LF) as "\n", a tab as "\t".
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char ch : NormaliseLineBreaks(text)) {
+    if (ch == '\n')
+      out += "\\n";
+    else if (ch == '\t')
+      out += "\\t";
+    else
+      out += ch;
+  }
+  return out;
+}
+
 HWND FindTarget(const Target& target) {
   Search search{&target};
   EnumWindows(SearchTop, reinterpret_cast<LPARAM>(&search));
