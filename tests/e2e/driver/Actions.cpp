@@ -30,7 +30,7 @@ void Settle(HWND hwnd) {
 // Under load Wine now and then loses a synthesised click; the driver clicks again, at
 // most this often, when the first one changed nothing after this long.
 constexpr int kClickAttempts = 3;
-constexpr DWORD kClickWaitMs = 1500;
+constexpr DWORD kClickWaitMs = 5000;
 
 // Polls until done() holds or the time is up.
 template <typename Done>
