@@ -1,6 +1,5 @@
 // The pure rules of file listings (LIST FILELIST and @FILE): the attribute letters, which
-// entries a directory search keeps, the packed date-time of a file and the text of one
-// entry.  No Windows headers, so the rules are tested natively.
+// entries a directory search keeps and the text of one entry.  No Windows headers, so the rules are tested natively.
 #pragma once
 
 #include <cstdint>
@@ -90,27 +89,6 @@ inline bool SkippedByMask(uint32_t mask, uint32_t attributes) {
   return mask != 0 && (attributes & mask) == 0;
 }
 
-// A local date and time, as the system's calendar time gives it.
-struct DateTimeParts {
-  int year = 1980;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
-
-// The packed legacy date-time: year - 1980 in bits 25..31, month 21..24, day 16..20,
-// hour 11..15, minute 5..10, second / 2 in 0..4.
-inline uint32_t PackFileDateTime(const DateTimeParts& t) {
-  const uint32_t date = (static_cast<uint32_t>(t.year - 1980) << 9) |
-                        (static_cast<uint32_t>(t.month) << 5) | static_cast<uint32_t>(t.day);
-  const uint32_t time = (static_cast<uint32_t>(t.hour) << 11) |
-                        (static_cast<uint32_t>(t.minute) << 5) |
-                        static_cast<uint32_t>(t.second / 2);
-  return (date << 16) | (time & 0xFFFF);
-}
-
 // The directory part of a search pattern: up to and including its last "\" or ":",
 // empty when it has neither.
 inline std::string PatternDirectory(std::string_view pattern) {
@@ -135,7 +113,7 @@ struct FoundFile {
   std::string name;
   uint32_t attributes = 0;
   uint64_t size = 0;
-  uint32_t dateTime = 0;  // packed, see PackFileDateTime
+  uint32_t dateTime = 0;  // packed, see cv::PackFileDateTime
   std::string linkText;   // target in short form, "|", description; empty: no shortcut
 };
 
@@ -159,7 +137,8 @@ inline std::string FileEntryText(std::string_view prefix, const FoundFile& file,
     text.push_back(separator);
   }
   if (choice.time) {
-    text.append(std::to_string(file.dateTime));
+    // Written as a signed number, as @DATETIME writes it, so TextToInt reads it back.
+    text.append(std::to_string(static_cast<int32_t>(file.dateTime)));
     text.push_back(separator);
   }
   if (!text.empty()) text.pop_back();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/DateTime.h"
 #include "functions/Evaluate.h"
 #include "interp/Scanner.h"
 #include "interp/Tables.h"

@@ -2,6 +2,7 @@
 // date-time and the text of one entry.
 #include <gtest/gtest.h>
 
+#include "functions/DateTime.h"
 #include "win/FileEntryRules.h"
 
 namespace {
@@ -80,15 +81,18 @@ TEST(FileEntryRules, MaskSkipsFilesWithoutAnyOfItsBits) {
   EXPECT_TRUE(SkippedByMask(1, 0x22));
 }
 
-TEST(FileEntryRules, PackedDateTimeHasTheLegacyLayout) {
-  using cv::win::PackFileDateTime;
-  EXPECT_EQ(PackFileDateTime({1980, 1, 1, 0, 0, 0}), (1u << 21) | (1u << 16));
-  // 2024-03-15 13:45:58: date (44 << 9) | (3 << 5) | 15, time (13 << 11) | (45 << 5) | 29.
-  const uint32_t date = (44u << 9) | (3u << 5) | 15u;
-  const uint32_t time = (13u << 11) | (45u << 5) | 29u;
-  EXPECT_EQ(PackFileDateTime({2024, 3, 15, 13, 45, 58}), (date << 16) | time);
-  EXPECT_EQ(PackFileDateTime({2024, 3, 15, 13, 45, 59}), (date << 16) | time);
-  EXPECT_EQ(std::to_string(PackFileDateTime({2099, 12, 31, 23, 59, 58})), "4020223869");
+TEST(FileEntryRules, TimeFieldIsThePackedDateTimeAsASignedNumber) {
+  // From 2044 the top bit is set: the field is written as @DATETIME writes a packed
+  // value, so that reading it back as a number gives the same date.
+  FoundFile f;
+  f.name = "late.txt";
+  f.dateTime = cv::PackFileDateTime({2099, 12, 31, 23, 59, 58});
+  const std::string text = FileEntryText("", f, ParseAttributeLetters("T"), '|');
+  EXPECT_EQ(text, "-274743427");
+  auto back = cv::UnpackFileDateTime(static_cast<uint32_t>(std::stoi(text)));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->year, 2099);
+  EXPECT_EQ(back->second, 58);
 }
 
 TEST(FileEntryRules, PatternDirectoryEndsAtTheLastBackslashOrColon) {
