@@ -1,5 +1,6 @@
 // The pure rules of file listings (LIST FILELIST and @FILE): the attribute letters, which
-// entries a directory search keeps and the text of one entry.  No Windows headers, so the rules are tested natively.
+// entries a directory search keeps and the text of one entry.  No Windows headers, so the rules are
+// tested natively.
 #pragma once
 
 #include <cstdint>
