@@ -60,7 +60,7 @@ check "cvcon --version says cvcon $version" \
   bash -c "[ \"\$('$bin/cvcon' --version)\" = 'cvcon $version' ]"
 check "cvpack --version says cvpack $version" \
   bash -c "[ \"\$('$bin/cvpack' --version)\" = 'cvpack $version' ]"
-check "runtime/x86 is a 32-bit program" test "$(pe_machine "$lib/runtime/x86/CVRUN.EXE")" = 14c
+check "runtime/x86 is a 32-bit program" test "$(pe_machine "$lib/runtime/x86/CVRUN.EXE")" = 014c
 check "runtime/x64 is a 64-bit program" test "$(pe_machine "$lib/runtime/x64/CVRUN.EXE")" = 8664
 check "the examples are installed" test -f "$deb_root/usr/share/doc/corvane/examples/hello.cvn"
 for arch in x86 x64; do
@@ -73,6 +73,8 @@ for arch in x86 x64; do
   check "deb: cvpack extract of the $arch program" "$bin/cvpack" extract "$out" -o "$work/back-$arch.cvn"
   check "deb: the extracted script is the packed one ($arch)" cmp "$work/hello.cvn" "$work/back-$arch.cvn"
 done
+
+echo "deb: done after ${SECONDS}s"
 
 # --- Windows installer under Wine -----------------------------------------------------
 # shellcheck source=../../scripts/lib/wine.sh
@@ -101,12 +103,14 @@ reg_value() {
 }
 reg_exists() { wine64 reg query "$1" </dev/null >/dev/null 2>&1; }
 
+echo "wine prefix: ready after ${SECONDS}s"
 check "installer /S" wine64 "$setup" /S
+echo "installer: done after ${SECONDS}s"
 for f in cvpack.exe cvcon.exe runtime/x86/CVRUN.EXE runtime/x64/CVRUN.EXE pack.cmd uninstall.exe \
   doc/README.md examples/hello.cvn examples/gallery.cvn sdk/corvane_ext.h; do
   check "installed: $f" test -f "$inst/$f"
 done
-check "installed runtime/x86 is a 32-bit program" test "$(pe_machine "$inst/runtime/x86/CVRUN.EXE")" = 14c
+check "installed runtime/x86 is a 32-bit program" test "$(pe_machine "$inst/runtime/x86/CVRUN.EXE")" = 014c
 check "Start-menu folder with its entries" test -f "$menu/Corvane reference.lnk" -a -f "$menu/Uninstall Corvane.lnk"
 check ".cvn is a Corvane.Script" test "$(reg_value "$classes\\.cvn")" = Corvane.Script
 check "the Check verb runs cvcon" test "$(reg_value "$classes\\Corvane.Script\\shell\\Check\\command")" = \
@@ -128,15 +132,21 @@ check "the script comes back byte for byte" cmp "$work/hello.cvn" "$work/back-wi
 mkdir -p "$work/verb"
 cp "$work/hello.cvn" "$work/verb/greet.cvn"
 verb=$(reg_value "$classes\\Corvane.Script\\shell\\Pack\\command")
-verb=${verb//%1/$(win "$work/verb/greet.cvn")}
-check "the Pack verb's command" wine64 cmd /c "${verb#*/c }"
+printf '@%s\r\n' "${verb//%1/$(win "$work/verb/greet.cvn")}" >"$work/verb/run-verb.cmd"
+check "the Pack verb's command" wine64 cmd /c "$(win "$work/verb/run-verb.cmd")"
 check "the Pack verb built greet.exe beside the script" "$deb_root/usr/bin/cvpack" list "$work/verb/greet.exe"
 
-# The uninstaller copies itself away and returns at once: wait for the folder to go.
+echo "packing: done after ${SECONDS}s"
+# The uninstaller copies itself away and returns at once: wait (at most 30 s) until what it
+# removes is gone, then check each part.
+all_gone() {
+  [ ! -e "$inst" ] && [ ! -e "$menu" ] && ! reg_exists "$classes\\Corvane.Script" &&
+    ! reg_exists "$uninstall_key" && ! reg_exists "$classes\\.cvn"
+}
 check "uninstaller /S" wine64 "$inst_win\\uninstall.exe" /S
-for _ in $(seq 300); do
-  [ -e "$inst" ] || break
-  sleep 0.1
+for _ in $(seq 60); do
+  all_gone && break
+  sleep 0.5
 done
 check "nothing left in Program Files" test ! -e "$inst"
 check "nothing left in the Start menu" test ! -e "$menu"
@@ -144,6 +154,7 @@ for key in "$classes\\.cvn" "$classes\\Corvane.Script" "$uninstall_key"; do
   reg_exists "$key" && fail "registry key left behind: $key"
 done
 
+echo "uninstaller: done after ${SECONDS}s"
 if [ $failures -ne 0 ]; then
   echo "packages: $failures check(s) failed" >&2
   exit 1
