@@ -121,6 +121,8 @@ check "uninstall entry" test "$(reg_value "$uninstall_key" UninstallString)" = "
 
 check "installed cvcon.exe --version" \
   bash -c "wine64 '$inst_win\\cvcon.exe' --version </dev/null | tr -d '\r' | grep -qx 'cvcon $version'"
+check "installed cvpack.exe --version" \
+  bash -c "wine64 '$inst_win\\cvpack.exe' --version </dev/null | tr -d '\r' | grep -qx 'cvpack $version'"
 check "installed cvpack.exe build" \
   wine64 "$inst_win\\cvpack.exe" build "$(win "$work/hello.cvn")" -o "$(win "$work/hello-win.exe")"
 check "the program starts with the installed runtime/x86" starts_with "$work/hello-win.exe" "$inst/runtime/x86/CVRUN.EXE"
