@@ -3,9 +3,10 @@
 #
 # Each function and datum gets a section of its own, so that the linker drops whatever the
 # program never reaches (--gc-sections), and the shipped programs are stripped (-s). The
-# optimisation level of each target stays as it is: the interpreter core keeps its -O3.
-# The 32-bit runtime must stay within CORVANE_RUNTIME_SIZE_LIMIT bytes; the test
-# ship.runtime_size checks it (a build step cannot hide a grown runtime).
+# interpreter core keeps its optimisation level (-O3); only the cold dialog and desktop
+# code below is compiled for size. The 32-bit runtime must stay within
+# CORVANE_RUNTIME_SIZE_LIMIT bytes, which the test ship.runtime_size checks
+# (ctest --preset win32; the 64-bit build checks its own runtime against a limit of its own).
 
 set(CORVANE_SIZE_COMPILE_OPTIONS -ffunction-sections -fdata-sections)
 set(CORVANE_SIZE_LINK_OPTIONS -Wl,--gc-sections -s)
