@@ -13,6 +13,8 @@ packages=(
   # the Windows runtime's fonts (MS Sans Serif, Tahoma) for the Wine prefix; screenshots
   fonts-wine imagemagick
   tcl python3
+  # packages: the Windows installer (makensis) and the .deb's library dependencies
+  nsis dpkg-dev
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # The one command that checks everything:
 #   setup -> format check -> native (build, unit + golden tests) -> fuzz (build, short libFuzzer
 #   runs of the script and the container targets)
-#   -> win64 (build, tests under Wine) -> win32 (build only).
+#   -> win64 (build, tests under Wine) -> win32 (build, size check) -> packages (.deb and
+#   Windows installer: built, installed in throw-away places, used, uninstalled).
 # Noisy output goes to build/logs/*.log; this prints one line per step and a summary.
 # Exits non-zero when any step fails.
 #
@@ -188,8 +189,21 @@ else
   skip "test win64 (Wine)" "build failed"
 fi
 
-# --- win32: build only (32-bit code cannot run here) ----------------------------------
-build_preset win32
+# --- win32: build, and the checks that run no 32-bit code (the runtime's size) --------
+if build_preset win32; then
+  ctest_step "test win32" "$logs/test-win32.log" ctest --preset win32
+else
+  skip "test win32" "build failed"
+fi
+
+# --- packages: the .deb and the Windows installer, built and tried out -----------------
+if step "package" "$logs/package.log" bash scripts/package.sh; then
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/native/CMakeCache.txt)
+  step "test packages" "$logs/test-packages.log" bash tests/package/test_packages.sh "$version" \
+    build/packages/corvane_"$version"_*.deb build/packages/corvane-"$version"-setup.exe
+else
+  skip "test packages" "packaging failed"
+fi
 
 # --- summary -------------------------------------------------------------------------
 echo

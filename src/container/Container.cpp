@@ -9,10 +9,11 @@
 // makes the container corrupt rather than ending the program.
 #include "container/Container.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "container/ContainerScan.h"
@@ -48,20 +49,51 @@ class ByteSource {
   uint64_t size_;
 };
 
+// Read through C stdio rather than a file stream: the runtime then carries none of the
+// stream and locale machinery.  Offsets are 64-bit on every build.
 class FileSource final : public ByteSource {
  public:
-  FileSource(std::ifstream& file, uint64_t size) : ByteSource(size), file_(file) {}
+  FileSource(std::FILE* file, uint64_t size) : ByteSource(size), file_(file) {}
   size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n) override {
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(offset));
-    if (!file_) return 0;
-    file_.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(n));
-    return file_.gcount() > 0 ? static_cast<size_t>(file_.gcount()) : 0;
+    if (!SeekTo(file_, offset)) return 0;
+    return std::fread(buffer, 1, n, file_);
+  }
+
+  static bool SeekTo(std::FILE* file, uint64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+  }
+
+  // The size of the file, or -1.
+  static int64_t SizeOf(std::FILE* file) {
+#ifdef _WIN32
+    if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
+    return _ftelli64(file);
+#else
+    if (fseeko(file, 0, SEEK_END) != 0) return -1;
+    return ftello(file);
+#endif
   }
 
  private:
-  std::ifstream& file_;  // not owned
+  std::FILE* file_;  // not owned
 };
+
+// Closes the file it holds when it goes out of scope.
+struct FileCloser {
+  std::FILE* file;
+  ~FileCloser() {
+    if (file) std::fclose(file);
+  }
+};
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 class MemorySource final : public ByteSource {
  public:
@@ -189,17 +221,14 @@ void SplitBlockLines(const uint8_t* data, size_t n, std::vector<std::string>& li
 
 ContainerStatus ScanContainer(const std::string& path, ContainerScan& scan, bool keepBlocks) {
   scan = ContainerScan{};
-  std::error_code ec;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
+  FileCloser file{IsDirectory(path) ? nullptr : std::fopen(path.c_str(), "rb")};
+  if (!file.file) {
     scan.problem = "cannot open the file";
     return ContainerStatus::CannotOpen;
   }
-  file.seekg(0, std::ios::end);
-  std::streamoff end = file.tellg();
+  int64_t end = FileSource::SizeOf(file.file);
   if (end < 0) return Corrupt(scan, "cannot find the size of the file");
-  FileSource source(file, static_cast<uint64_t>(end));
+  FileSource source(file.file, static_cast<uint64_t>(end));
   return GuardedWalk(source, scan, keepBlocks);
 }
 

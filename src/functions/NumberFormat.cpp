@@ -1,15 +1,41 @@
-// Real numbers to and from text, written without detours through the C locale.
+// Real numbers to and from text, in the runtime's own syntaxes whatever the C locale says.
+//
+// The conversions themselves are the C library's (strtod, snprintf), which round exactly on
+// every build: the floating-point parts of <charconv> would add some 230 KB of tables and
+// code to the shipped runtime.  The C locale's decimal point is swapped in and out, so the
+// result never depends on it.
 #include "functions/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace cv {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal point of the C library's number conversions (LC_NUMERIC).
+char CDecimalPoint() {
+  const char* point = std::localeconv()->decimal_point;
+  return point && point[0] ? point[0] : '.';
+}
+
+// snprintf of one double into out, with "." as the decimal point.
+void PrintDouble(std::string& out, const char* format, int precision, double value) {
+  char buf[400];
+  int n = std::snprintf(buf, sizeof buf, format, precision, value);
+  out.assign(buf, n < 0 ? 0 : std::min<size_t>(static_cast<size_t>(n), sizeof buf - 1));
+  if (char point = CDecimalPoint(); point != '.') {
+    for (char& ch : out) {
+      if (ch == point) ch = '.';
+    }
+  }
+}
 
 // Converts the normalised text "[-]digits[.digits][e[-]digits]" to a double; false when
 // the value lies beyond the range of a double.
@@ -20,32 +46,39 @@ bool ToDouble(std::string normal, double& value) {
   }
   size_t lead = normal[0] == '-' ? 1 : 0;
   if (normal[lead] == '.') normal.insert(lead, 1, '0');
-  auto r = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (r.ec == std::errc::result_out_of_range) {
+  size_t e = normal.find('e');
+  std::string_view mantissa(normal.data(), e == std::string::npos ? normal.size() : e);
+  if (char point = CDecimalPoint(); point != '.') {
+    if (size_t dot = mantissa.find('.'); dot != std::string::npos) normal[dot] = point;
+  }
+  char* end = nullptr;
+  double parsed = std::strtod(normal.c_str(), &end);
+  if (end != normal.c_str() + normal.size()) return false;
+  // Out of range: infinite, or zero although a digit of the mantissa is not.
+  bool nonZeroDigit = mantissa.find_first_of("123456789") != std::string_view::npos;
+  if (std::isinf(parsed) || (parsed == 0 && nonZeroDigit)) {
     // Too large, or so small that it underflows: underflow is not an error.
-    size_t e = normal.find('e');
     bool hugeExponent = e != std::string::npos && normal[e + 1] != '-';
     bool bigMantissa = e == std::string::npos;
     if (hugeExponent || bigMantissa) return false;
     value = normal[0] == '-' ? -0.0 : 0.0;
     return true;
   }
-  return r.ec == std::errc();
+  value = parsed;
+  return true;
 }
 
 // Decimal digits and exponent of |value| rounded to `digits` significant digits:
 // value = 0.d1d2d3... x 10^exponent (so exponent is the number of integer digits).
 void Digits(double value, int digits, std::string& mantissa, int& exponent) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                         digits - 1);
-  std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+  std::string s;
+  PrintDouble(s, "%.*e", digits - 1, std::fabs(value));
   size_t e = s.find('e');
   mantissa.clear();
   for (size_t i = 0; i < e; ++i) {
     if (IsDigit(s[i])) mantissa += s[i];
   }
-  exponent = std::atoi(std::string(s.substr(e + 1)).c_str()) + 1;
+  exponent = std::atoi(s.substr(e + 1).c_str()) + 1;
 }
 
 // Reads "E" or "e", an optional sign and digits from position i on, writing them as
@@ -83,12 +116,11 @@ bool IsExactTie(double value, int decimals) {
 // point), rounded to nearest with exact ties away from zero, and no "-" on a result
 // whose digits are all zero.
 void RoundFixed(double value, int decimals, std::string& out) {
-  char buf[400];
   if (IsExactTie(value, decimals)) {
     // The text with one more digit is exact and ends in "5": drop it and count the
     // remaining digits up by one.
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals + 1);
-    out.assign(buf, r.ptr - 1);
+    PrintDouble(out, "%.*f", decimals + 1, value);
+    out.pop_back();
     if (!out.empty() && out.back() == '.') out.pop_back();
     size_t i = out.size();
     for (;;) {
@@ -106,8 +138,7 @@ void RoundFixed(double value, int decimals, std::string& out) {
       break;
     }
   } else {
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    out.assign(buf, r.ptr);
+    PrintDouble(out, "%.*f", decimals, value);
   }
   if (!out.empty() && out[0] == '-' && out.find_first_of("123456789") == std::string::npos) {
     out.erase(0, 1);

@@ -1,6 +1,7 @@
 // cvcon: runs a plain-text script with the language core and a console host.
 //
 //   cvcon SCRIPT [ARG...]
+//   cvcon --version
 //
 // Exit status: 0 normal end, 1 run time error or unexpected error, 2 unreadable script
 // or wrong arguments, 3 the script needs the Windows desktop.
@@ -20,6 +21,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: cvcon SCRIPT [ARG...]\n"
+    "       cvcon --version\n"
     "Runs a plain-text Corvane script with a console in place of the desktop.\n"
     "ARG 1..9 become %1..%9. Message boxes print their text; @ASK, @QUERY, @MSGBOX and\n"
     "@INPUT read their answer from standard input. Sorted lists use a portable order\n"
@@ -51,6 +53,10 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("cvcon %s\n", CORVANE_VERSION);
     return 0;
   }
   const std::string scriptPath = argv[1];

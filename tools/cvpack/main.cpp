@@ -5,6 +5,7 @@
 //   cvpack attach SCRIPT CARRIER -o FILE.EXE
 //   cvpack list FILE.EXE
 //   cvpack extract FILE.EXE [-o SCRIPT]
+//   cvpack --version
 //
 // Exit status: 0 done, 1 failed (nothing written, unless the message says so), 2 wrong
 // command line or an output that is one of the command's inputs (nothing written).
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "       cvpack attach SCRIPT CARRIER -o FILE.EXE\n"
     "       cvpack list FILE.EXE\n"
     "       cvpack extract FILE.EXE [-o SCRIPT]\n"
-    "       cvpack --help\n";
+    "       cvpack --help\n"
+    "       cvpack --version\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -57,6 +59,7 @@ struct CommandLine {
   std::string arch;
   std::vector<std::string> given;  // option names as given, for the per-command check
   bool help = false;
+  bool version = false;
 };
 
 // Takes the value of an option given as "--name VALUE" or "--name=VALUE".
@@ -93,6 +96,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       optionsEnded = true;
     } else if (arg == "-h" || arg == "--help") {
       cl.help = true;
+    } else if (arg == "--version") {
+      cl.version = true;
     } else if (!TakeOption(argv, i, "-o", cl.output, cl) &&
                !TakeOption(argv, i, "--output", cl.output, cl) &&
                !TakeOption(argv, i, "--runtime", cl.runtime, cl) &&
@@ -118,6 +123,10 @@ int Run(const std::vector<std::string>& argv, const char* argv0) {
   CommandLine cl = ParseCommandLine(argv);
   if (cl.help) {
     cvpack::WriteStdout(std::string(kUsage) + kHelp);
+    return 0;
+  }
+  if (cl.version) {
+    cvpack::WriteStdout(std::string("cvpack ") + CORVANE_VERSION + "\n");
     return 0;
   }
   if (cl.command.empty()) cvpack::FailUsage("no command given");
