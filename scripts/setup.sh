@@ -13,6 +13,8 @@ packages=(
   # the Windows runtime's fonts (MS Sans Serif, Tahoma) for the Wine prefix; screenshots
   fonts-wine imagemagick
   tcl python3
+  # signing packed programs in the tests: a test certificate, Authenticode signatures
+  openssl osslsigncode
 )
 
 missing=()
