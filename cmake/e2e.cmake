@@ -9,7 +9,7 @@
 
 file(GLOB CVDRIVE_SOURCES CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/driver/*.cpp)
 add_executable(cvdrive ${CVDRIVE_SOURCES})
-target_link_libraries(cvdrive PRIVATE user32 ole32 uuid shell32)
+target_link_libraries(cvdrive PRIVATE user32 gdi32 ole32 uuid shell32)
 corvane_defaults(cvdrive)
 
 if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)

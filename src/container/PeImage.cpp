@@ -84,8 +84,7 @@ const char* LocateContainerEnd(ByteSource& source, ContainerRegion& region) {
   region.hasCertificateTable = true;
   region.certificateOffset = offset;
   region.certificateSize = length;
-  if (offset > size || length > size - offset)
-    return "its certificate table lies outside the file";
+  if (offset > size || length > size - offset) return "its certificate table lies outside the file";
   if (offset + length != size) return "its certificate table does not end the file";
   // The signer padded the signed bytes with up to 7 zeros to reach a multiple of 8: the
   // container ends at the first of those zeros.  A zero can also belong to the end header

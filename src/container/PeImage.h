@@ -25,9 +25,9 @@ struct PeHeaders {
   uint64_t optionalOffset = 0;  // of the optional header
   uint16_t optionalSize = 0;    // SizeOfOptionalHeader
   uint16_t sectionCount = 0;
-  bool pe32Plus = false;          // 64-bit image (optional header magic 0x20B)
-  uint32_t directoryCount = 0;    // data directory entries the optional header holds
-  uint64_t directoryOffset = 0;   // of the first data directory entry
+  bool pe32Plus = false;         // 64-bit image (optional header magic 0x20B)
+  uint32_t directoryCount = 0;   // data directory entries the optional header holds
+  uint64_t directoryOffset = 0;  // of the first data directory entry
   uint64_t sectionTableOffset = 0;
 
   uint64_t ChecksumOffset() const { return optionalOffset + 64; }

@@ -88,6 +88,7 @@ Other programs' windows and the desktop (formats in main.cpp):
                           visibility, state, topmost flag, place and handle
   mousepos, foreground    * the pointer's place; the foreground window's class and title
   exists PATH, shortcut PATH, clipboard, setclipboard [TEXT]
+  icons PATH [SIZE...]    the icons the shell extracts from a program file
                           the desktop read independently (files, shortcuts, clipboard)
 
 Words are separated by blanks and grouped by quotes ("Check me"); a backslash is an
@@ -123,7 +124,7 @@ DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenr
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
            "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel",
            "spawn", "edittext", "winstate", "mousepos", "foreground", "priority", "showstate",
-           "exists", "shortcut", "clipboard", "setclipboard"}
+           "exists", "shortcut", "clipboard", "setclipboard", "icons"}
 TOOL_TIMEOUT = 60
 
 

@@ -22,7 +22,9 @@ constexpr uint32_t kPeOffset = 0x80;
 // NumberOfRvaAndSizes.
 std::string Image(size_t size, bool pe32Plus, uint32_t directories = 16) {
   std::string image(size, '\x90');
-  auto put = [&image](size_t at, const std::string& bytes) { image.replace(at, bytes.size(), bytes); };
+  auto put = [&image](size_t at, const std::string& bytes) {
+    image.replace(at, bytes.size(), bytes);
+  };
   put(0, std::string("MZ") + std::string(0x3A, '\0'));
   put(0x3C, Le32(kPeOffset));
   const uint16_t optionalSize = pe32Plus ? 240 : 224;
@@ -47,12 +49,12 @@ std::string Table(size_t n) { return std::string(n, '\xC5'); }
 struct SignedCase {
   const char* name;
   bool pe32Plus;
-  size_t padding;          // zeros between container and table (what a signer adds)
-  int64_t offsetShift;     // added to the table's real offset in the security entry
-  int64_t lengthShift;     // added to the table's real length
-  std::string after;       // bytes after the table
+  size_t padding;       // zeros between container and table (what a signer adds)
+  int64_t offsetShift;  // added to the table's real offset in the security entry
+  int64_t lengthShift;  // added to the table's real length
+  std::string after;    // bytes after the table
   ContainerStatus status;
-  const char* problem;     // on Corrupt: part of the reason
+  const char* problem;  // on Corrupt: part of the reason
 };
 
 TEST(SignedContainer, IsFoundBeforeTheCertificateTable) {
@@ -134,7 +136,8 @@ TEST(SignedContainer, FilesWithoutATableAreReadFromTheirEnd) {
     std::string file = c.carrier + script;
     cv::ContainerScan scan;
     auto bytes = reinterpret_cast<const uint8_t*>(file.data());
-    ASSERT_EQ(cv::ScanContainerBytes(bytes, file.size(), scan), ContainerStatus::Ok) << scan.problem;
+    ASSERT_EQ(cv::ScanContainerBytes(bytes, file.size(), scan), ContainerStatus::Ok)
+        << scan.problem;
     EXPECT_FALSE(scan.region.hasCertificateTable);
     EXPECT_EQ(scan.region.end, file.size());
     EXPECT_EQ(scan.lines, Lines{"INFO plain"});

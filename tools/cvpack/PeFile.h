@@ -29,6 +29,16 @@ void RenewChecksum(std::string& image, const cv::PeHeaders& headers);
 // of its own and the container ends right where the certificate table begins.
 size_t PaddingBeforeContainer(const std::string& carrier, size_t containerSize);
 
+// The address in memory where a new last section of the image would start.
+uint32_t NextSectionAddress(const std::string& image, const cv::PeHeaders& headers);
+
+// Gives the image a new last section (initialised, readable data) holding bytes at address
+// rva (from NextSectionAddress), its raw data at the end of the file, and points data
+// directory entry directory at it.  SizeOfImage, the section count and the checksum follow.
+// Fails when the section table has no room for another entry.
+void AppendSection(std::string& image, const cv::PeHeaders& headers, const char* name,
+                   const std::string& bytes, uint32_t rva, uint32_t directory);
+
 uint32_t GetLe32(const std::string& s, uint64_t at);
 uint16_t GetLe16(const std::string& s, uint64_t at);
 void PutLe32(std::string& s, uint64_t at, uint32_t value);
