@@ -123,6 +123,14 @@ run 0 "extract from the signed program" "$CVPACK" extract resigned.exe -o back.c
 cmp -s back.cvn app.cvn || fail "signed program: the script does not come back byte for byte"
 
 # Bad input: a message, a failing status, nothing written.
+PATCH="python3 $HERE/pe_patch.py"
+read -r res_rva _ < <($PATCH rt-x86_64.exe get resources)
+cp rt-x86_64.exe res-nowhere.exe
+$PATCH res-nowhere.exe set resources 4026531840 64
+cp rt-x86_64.exe res-short.exe
+$PATCH res-short.exe set resources "$res_rva" 8
+cp rt-i686.exe many-sections.exe
+$PATCH many-sections.exe set sections 60000
 printf 'not an icon' >text.ico
 head -c 100 app.ico >short.ico
 printf 'MZ but not a program' >fake-rt.exe
@@ -137,6 +145,9 @@ bad_cases=(
   "empty part|2|--version must be|--runtime rt-x86_64.exe --version 1..2"
   "trailing dot|2|--version must be|--runtime rt-x86_64.exe --version 1.2."
   "runtime not a program|1|not a Windows program|--runtime fake-rt.exe --product X"
+  "resources in no section|1|resources cannot be read|--runtime res-nowhere.exe --icon app.ico"
+  "resource tree cut short|1|resources cannot be read|--runtime res-short.exe --version 1"
+  "section table past the end|1|section table lies outside|--runtime many-sections.exe --version 1"
   "icon for attach|2|takes no option --icon|"
 )
 for entry in "${bad_cases[@]}"; do
@@ -151,6 +162,37 @@ for entry in "${bad_cases[@]}"; do
   expect_err "$text" "$what"
   [ ! -e bad.exe ] || fail "$what: bad.exe was written"
 done
+# Damaged resource trees: a message or a program, never a crash.
+python3 - rt-x86_64.exe "$res_rva" <<'PY'
+import random, struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+rva = int(sys.argv[2])
+count, = struct.unpack_from("<H", data, pe + 6)
+opt_size, = struct.unpack_from("<H", data, pe + 20)
+for i in range(count):
+    vsize, va, rsize, roff = struct.unpack_from("<IIII", data, pe + 24 + opt_size + 40 * i + 8)
+    if va <= rva < va + max(vsize, rsize):
+        start = roff + rva - va
+random.seed(14)
+for n in range(60):
+    damaged = bytearray(data)
+    for _ in range(random.randint(1, 6)):
+        at = start + random.randrange(0, 96)
+        damaged[at] = random.choice([0, 0xFF, 0x80, random.randrange(256)])
+    open(f"damaged-{n}.exe", "wb").write(damaged)
+PY
+for damaged in damaged-*.exe; do
+  "$CVPACK" build app.cvn -o damaged-out.exe --runtime "$damaged" --icon app.ico --version 1 >out.txt 2>err.txt
+  status=$?
+  if [ "$status" -eq 0 ]; then
+    $READER dump damaged-out.exe >/dev/null 2>&1 || fail "$damaged: cvpack wrote a program whose resources cannot be read"
+  elif [ "$status" -ne 1 ] || ! grep -q "^cvpack: " err.txt; then
+    fail "$damaged: exit status $status: $(cat err.txt)"
+  fi
+  rm -f damaged-out.exe
+done
+
 leftovers=$(find "$work" -name '.*.tmp' | head -5)
 [ -z "$leftovers" ] || fail "temporary files left behind: $leftovers"
 
