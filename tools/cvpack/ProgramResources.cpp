@@ -51,8 +51,11 @@ std::u16string Utf16Of(const std::string& text) {
       ok = ok && (d >> 6) == 2;
       cp = cp << 6 | (d & 0x3F);
     }
-    if (!ok || (n > 1 && cp < (n == 2 ? 0x80u : n == 3 ? 0x800u : 0x10000u)) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp < 0xE000))
+    if (!ok ||
+        (n > 1 && cp < (n == 2   ? 0x80u
+                        : n == 3 ? 0x800u
+                                 : 0x10000u)) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
       break;
     if (cp >= 0x10000) {
       out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));

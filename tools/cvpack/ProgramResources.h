@@ -11,9 +11,9 @@
 namespace cvpack {
 
 struct ProgramDetails {
-  std::string iconPath;  // --icon: an .ico file, every image of it
+  std::string iconPath;                            // --icon: an .ico file, every image of it
   std::optional<std::array<uint16_t, 4>> version;  // --version, as numbers
-  std::string versionText;                          // --version, as given
+  std::string versionText;                         // --version, as given
   std::string product, description, company, copyright;
 
   bool WantsIcon() const { return !iconPath.empty(); }
