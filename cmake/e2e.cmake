@@ -9,7 +9,7 @@
 
 file(GLOB CVDRIVE_SOURCES CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/driver/*.cpp)
 add_executable(cvdrive ${CVDRIVE_SOURCES})
-target_link_libraries(cvdrive PRIVATE user32 ole32 uuid shell32)
+target_link_libraries(cvdrive PRIVATE user32 gdi32 ole32 uuid shell32)
 corvane_defaults(cvdrive)
 
 if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
@@ -69,4 +69,15 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
       $<TARGET_FILE:cvrun> $<TARGET_FILE:cvdrive> ${CORVANE_ROOT}/build/native/cvpack
       $<$<TARGET_EXISTS:cvpack>:$<TARGET_FILE:cvpack>>)
   set_tests_properties(e2e.exitwin PROPERTIES TIMEOUT 180 LABELS e2e RUN_SERIAL TRUE)
+endif()
+
+# The runtime at 144 pixels per inch, in a prefix of its own whose LogPixels says so (the
+# shared session's prefix stays at 96, where the scenarios above check the same layout).
+if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
+  file(GLOB E2E_DPI_SCENARIOS CONFIGURE_DEPENDS ${CORVANE_ROOT}/tests/e2e/dpi/*_144.scn)
+  add_test(NAME e2e.dpi144
+    COMMAND ${CORVANE_BASH} ${CORVANE_ROOT}/tests/e2e/dpi.sh ${PROJECT_BINARY_DIR} 144
+      $<TARGET_FILE:cvrun> $<TARGET_FILE:cvdrive> ${CORVANE_ROOT}/build/native/cvpack
+      ${E2E_DPI_SCENARIOS})
+  set_tests_properties(e2e.dpi144 PROPERTIES TIMEOUT 240 LABELS e2e RUN_SERIAL TRUE)
 endif()

@@ -15,6 +15,8 @@ packages=(
   tcl python3
   # packages: the Windows installer (makensis) and the .deb's library dependencies
   nsis dpkg-dev
+  # signing packed programs in the tests: a test certificate, Authenticode signatures
+  openssl osslsigncode
 )
 
 missing=()

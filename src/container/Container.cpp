@@ -16,7 +16,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "container/ByteSource.h"
 #include "container/ContainerScan.h"
+#include "container/PeImage.h"
 #include "container/ScriptPack.h"
 
 namespace cv {
@@ -35,19 +37,6 @@ uint32_t ReadLe32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-
-// Where the walk reads from: a file on disk, or a whole file in memory.
-class ByteSource {
- public:
-  explicit ByteSource(uint64_t size) : size_(size) {}
-  virtual ~ByteSource() = default;
-  uint64_t Size() const { return size_; }
-  // Reads up to n bytes at offset; the number of bytes read.
-  virtual size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n) = 0;
-
- private:
-  uint64_t size_;
-};
 
 // Read through C stdio rather than a file stream: the runtime then carries none of the
 // stream and locale machinery.  Offsets are 64-bit on every build.
@@ -95,20 +84,6 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-class MemorySource final : public ByteSource {
- public:
-  MemorySource(const uint8_t* data, size_t size) : ByteSource(size), data_(data) {}
-  size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n) override {
-    if (offset >= Size()) return 0;
-    size_t got = static_cast<size_t>(std::min<uint64_t>(n, Size() - offset));
-    if (got > 0) std::memcpy(buffer, data_ + offset, got);
-    return got;
-  }
-
- private:
-  const uint8_t* data_;  // not owned
-};
-
 ContainerStatus Corrupt(ContainerScan& scan, const char* problem) {
   scan.problem = problem;
   return ContainerStatus::Corrupt;
@@ -116,10 +91,13 @@ ContainerStatus Corrupt(ContainerScan& scan, const char* problem) {
 
 // The walk itself.  Every step consumes at least one 16-byte header, so it ends on any input.
 ContainerStatus Walk(ByteSource& source, ContainerScan& scan, bool keepBlocks) {
-  const uint64_t size = source.Size();
-  scan.fileSize = size;
+  scan.fileSize = source.Size();
+  // A signed program's container ends where its certificate table begins; the walk reads
+  // nothing at or past that point.
+  if (const char* problem = LocateContainerEnd(source, scan.region)) return Corrupt(scan, problem);
+  const uint64_t size = scan.region.end;
 
-  // The end header's length field starts 12 bytes before the end of the file.
+  // The end header's length field starts 12 bytes before the end of the region.
   uint8_t field[4];
   if (size < 12 || source.ReadAt(size - 12, field, sizeof field) != sizeof field)
     return Corrupt(scan, "the file is too short to end with a container");

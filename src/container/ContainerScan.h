@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "container/Container.h"
+#include "container/PeImage.h"
 
 namespace cv {
 
@@ -22,8 +23,9 @@ struct BlockRecord {
 
 struct ContainerScan {
   uint64_t fileSize = 0;
-  uint32_t endLength = 0;                              // the end header's length field
-  uint64_t start = 0;                                  // offset of the 96-byte header
+  ContainerRegion region;  // where the container must end (before a certificate table)
+  uint32_t endLength = 0;  // the end header's length field
+  uint64_t start = 0;      // offset of the 96-byte header
   std::array<uint8_t, kContainerHeaderSize> header{};  // descrambled
   bool endReached = false;  // the walk stopped at a type 0 header (not at the end of the file)
   size_t scriptBlocks = 0;

@@ -13,7 +13,9 @@ below a directive are its block (an empty line between two of them belongs to it
 "#" lines are comments. Preparation, in the work directory (emptied first):
 
   file NAME               writes the block as a text file (a script: one line each)
-  compile SCRIPT OUT      cvpack build SCRIPT -o OUT --runtime CVRUN.EXE
+  compile SCRIPT OUT [OPTION...]
+                          cvpack build SCRIPT -o OUT --runtime CVRUN.EXE [OPTION...]
+                          (e.g. --icon APP.ICO --version 1.2.3.4 --product "A B")
   attach SCRIPT CARRIER OUT
                           cvpack attach SCRIPT CARRIER -o OUT
   carrier NAME SIZE       a file of SIZE bytes, "MZ" then 0xFF bytes (it has no container)
@@ -41,6 +43,12 @@ below a directive are its block (an empty line between two of them belongs to it
 File names in preparation lines may hold directories, which are created.
   copy FILE NAME          copies a file into the work directory (FILE is usually a
                           placeholder such as {cvtestext}, a library the build made)
+  sign IN OUT             signs IN into OUT with osslsigncode and a self-signed test
+                          certificate made with openssl, and checks that the signature
+                          verifies
+  append NAME TEXT...     appends the words of TEXT, joined by blanks, to the file
+  icon NAME SIZE...       an icon file with one image of each SIZE (32-bit colour, each
+                          image filled with its own colour, its top-left pixel white)
 
 Driving (run by one "cvdrive script" in that order; the window commands wait for their
 window, see tests/e2e/driver/main.cpp):
@@ -80,6 +88,7 @@ Other programs' windows and the desktop (formats in main.cpp):
                           visibility, state, topmost flag, place and handle
   mousepos, foreground    * the pointer's place; the foreground window's class and title
   exists PATH, shortcut PATH, clipboard, setclipboard [TEXT]
+  icons PATH [SIZE...]    the icons the shell extracts from a program file
                           the desktop read independently (files, shortcuts, clipboard)
 
 Words are separated by blanks and grouped by quotes ("Check me"); a backslash is an
@@ -109,13 +118,13 @@ import container  # noqa: E402
 import datetime  # noqa: E402  (for {=EXPR} in expected lines)
 
 PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "locale",
-               "association", "copy"}
+               "association", "copy", "sign", "icon", "append"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenrect", "press",
            "click", "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
            "closebox", "menu", "tray", "move", "sysstate", "cursorat", "drop", "pixel",
            "spawn", "edittext", "winstate", "mousepos", "foreground", "priority", "showstate",
-           "exists", "shortcut", "clipboard", "setclipboard"}
+           "exists", "shortcut", "clipboard", "setclipboard", "icons"}
 TOOL_TIMEOUT = 60
 
 
@@ -296,9 +305,10 @@ class Runner:
                 raise ScenarioError(f"{step.where()}: the file's lines must follow, indented")
             with open(self.path(words[1]), "wb") as f:
                 f.write("".join(line + "\n" for line in step.block).encode("latin-1"))
-        elif kind == "compile" and len(words) == 3:
+        elif kind == "compile" and len(words) >= 3:
+            options = [(w,) if w.lower().endswith(".ico") else w for w in words[3:]]
             self.cvpack_run(step, "build", (words[1],), "-o", (words[2],), "--runtime",
-                            (self.unix_names["cvrun"],))
+                            (self.unix_names["cvrun"],), *options)
         elif kind == "attach" and len(words) == 4:
             self.cvpack_run(step, "attach", (words[1],), (words[2],), "-o", (words[3],))
         elif kind == "carrier" and len(words) == 3:
@@ -315,6 +325,13 @@ class Runner:
             shutil.copyfile(words[1], self.path(words[2]))
         elif kind == "bmp" and len(words) == 4 and words[2].isdigit() and words[3].isdigit():
             self.bmp(words[1], int(words[2]), int(words[3]))
+        elif kind == "append" and len(words) >= 3:
+            with open(self.path(words[1]), "ab") as f:
+                f.write(" ".join(words[2:]).encode("latin-1"))
+        elif kind == "sign" and len(words) == 3:
+            self.sign(step, words[1], words[2])
+        elif kind == "icon" and len(words) >= 3 and all(w.isdigit() for w in words[2:]):
+            self.icon(words[1], [int(w) for w in words[2:]])
         elif kind == "locale" and len(words) == 2:
             self.locale = words[1]
         elif kind == "association" and len(words) == 4:
@@ -332,6 +349,37 @@ class Runner:
         if self.locale:
             env["LC_ALL"] = self.locale
         return env
+
+    def sign(self, step, source, target):
+        if not os.path.isfile(self.path("signer.pem")):
+            self.run_tool(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                           "-keyout", "signer.key", "-out", "signer.pem", "-days", "2",
+                           "-subj", "/CN=Corvane test signer"], f"{step.where()}: openssl")
+        self.run_tool(["osslsigncode", "sign", "-certs", "signer.pem", "-key", "signer.key",
+                       "-n", "Corvane test", "-in", source, "-out", target],
+                      f"{step.where()}: osslsigncode sign")
+        self.run_tool(["osslsigncode", "verify", "-CAfile", "signer.pem", "-in", target],
+                      f"{step.where()}: osslsigncode verify")
+
+    def icon(self, name, sizes):
+        """An .ico file: a 32-bit BMP image per size, each filled with its own colour."""
+        images = []
+        for n, size in enumerate(sizes):
+            colour = bytes([40 * n % 256, 200, 255 - 30 * n % 256, 255])  # B G R A
+            info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+            rows = [colour * size for _ in range(size)]
+            rows[-1] = b"\xff\xff\xff\xff" + colour * (size - 1)  # bottom-up: top-left
+            mask_row = bytes((size + 31) // 32 * 4)
+            images.append(info + b"".join(rows) + mask_row * size)
+        head = struct.pack("<HHH", 0, 1, len(sizes))
+        offset = 6 + 16 * len(sizes)
+        entries = b""
+        for size, image in zip(sizes, images):
+            entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32,
+                                   len(image), offset)
+            offset += len(image)
+        with open(self.path(name), "wb") as f:
+            f.write(head + entries + b"".join(images))
 
     def wav(self, name, ms):
         rate = 8000

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "Errors.h"
 #include "Files.h"
 #include "Listing.h"
+#include "PeFile.h"
+#include "ProgramResources.h"
 #include "container/ContainerScan.h"
 #include "container/ScriptPack.h"
 #include "container/ScriptText.h"
@@ -43,23 +46,46 @@ bool HasExeExtension(const fs::path& path) {
   return ext == ".EXE";
 }
 
-// Writes carrier + container to output and says what was written.
-void WritePacked(const std::string& output, const fs::path& carrierPath, const std::string& carrier,
-                 const PackedScript& packed) {
+// Takes the signature off a signed carrier, saying so.
+void LeaveSignatureOut(std::string& carrier, const fs::path& carrierPath, const std::string& output,
+                       const char* role) {
+  if (RemoveSignature(carrier, std::string(role) + " " + Show(carrierPath)))
+    Warn(std::string("the ") + role + " " + Show(carrierPath) +
+         " is signed; its signature is left out of " + Show(output) +
+         " (sign the packed program instead)");
+}
+
+// Writes carrier + container to output and says what was written.  A signed PE carrier
+// loses its signature (it could not stay valid) and the container is preceded by the few
+// zero bytes that make the file ready for signing.
+void WritePacked(const std::string& output, const fs::path& carrierPath, std::string carrier,
+                 const PackedScript& packed, const char* role) {
   if (!HasExeExtension(output))
     Warn("the runtime reads a script only from a file whose name ends in .EXE; " + Show(output) +
          " does not");
+  LeaveSignatureOut(carrier, carrierPath, output, role);
   std::error_code ec;
   fs::perms perms = fs::status(carrierPath, ec).permissions();
+  std::string padding(PaddingBeforeContainer(carrier, packed.container.size()), '\0');
   std::string_view container(reinterpret_cast<const char*>(packed.container.data()),
                              packed.container.size());
-  WriteFileAtomically(output, {carrier, container},
-                      ec ? std::nullopt : std::optional<fs::perms>(perms));
+  const std::optional<fs::perms> keep = ec ? std::nullopt : std::optional<fs::perms>(perms);
+  if (std::optional<cv::PeHeaders> headers = PeHeadersOf(carrier);
+      headers && GetLe32(carrier, headers->ChecksumOffset()) != 0) {
+    // A program's checksum covers the whole file, the container included.
+    std::string whole = carrier + padding;
+    whole.append(container);
+    RenewChecksum(whole, *headers);
+    WriteFileAtomically(output, {whole}, keep);
+  } else {
+    WriteFileAtomically(output, {carrier, padding, container}, keep);
+  }
   try {
     WriteStdout(output + ": " + std::to_string(carrier.size()) + " bytes of " +
-                carrierPath.string() + ", then a container of " +
-                std::to_string(packed.container.size()) + " bytes with " +
-                std::to_string(packed.lineCount) + " script lines\n");
+                carrierPath.string() +
+                (padding.empty() ? "" : ", " + std::to_string(padding.size()) + " zero bytes") +
+                ", then a container of " + std::to_string(packed.container.size()) +
+                " bytes with " + std::to_string(packed.lineCount) + " script lines\n");
   } catch (const CommandError&) {
     Fail(Show(output) + " was written, but standard output cannot be written to");
   }
@@ -84,13 +110,25 @@ cv::ContainerScan ScanOrFail(const std::string& file) {
 
 }  // namespace
 
-void BuildCommand(const std::string& script, const std::string& output, const fs::path& runtime) {
-  RefuseOutputOverInput(output, {{script, "script"}, {runtime, "runtime"}});
+void BuildCommand(const std::string& script, const std::string& output, const fs::path& runtime,
+                  const ProgramDetails& details) {
+  std::vector<NamedInput> inputs = {{script, "script"}, {runtime, "runtime"}};
+  if (details.WantsIcon()) inputs.push_back({details.iconPath, "icon"});
+  RefuseOutputOverInput(output, inputs);
   PackedScript packed = PackScript(script);
+  std::vector<IconImage> icon;
+  if (details.WantsIcon())
+    icon = ReadIconFile(ReadWholeFile(details.iconPath, "icon"), Show(details.iconPath));
   std::string runtimeBytes = ReadWholeFile(runtime, "runtime");
   if (runtimeBytes.compare(0, 2, "MZ") != 0)
     Warn("runtime " + Show(runtime) + " does not look like a Windows program");
-  WritePacked(output, runtime, runtimeBytes, packed);
+  if (details.WantsIcon() || details.WantsVersion()) {
+    // The resources go at the end of the image, where a signature would be.
+    LeaveSignatureOut(runtimeBytes, runtime, output, "runtime");
+    ApplyProgramDetails(runtimeBytes, details, icon, fs::path(output).filename().string(),
+                        "runtime " + Show(runtime));
+  }
+  WritePacked(output, runtime, std::move(runtimeBytes), packed, "runtime");
 }
 
 void AttachCommand(const std::string& script, const std::string& carrier,
@@ -98,7 +136,7 @@ void AttachCommand(const std::string& script, const std::string& carrier,
   RefuseOutputOverInput(output, {{script, "script"}, {carrier, "carrier"}});
   PackedScript packed = PackScript(script);
   std::string carrierBytes = ReadWholeFile(carrier, "carrier");
-  WritePacked(output, carrier, carrierBytes, packed);
+  WritePacked(output, carrier, std::move(carrierBytes), packed, "carrier");
 }
 
 void ListCommand(const std::string& file) {

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "ProgramResources.h"
+
 namespace cvpack {
 
-// build: the runtime followed by the script's container.
+// build: the runtime, with the program's own icon and version when details asks for them,
+// followed by the script's container.
 void BuildCommand(const std::string& script, const std::string& output,
-                  const std::filesystem::path& runtime);
+                  const std::filesystem::path& runtime, const ProgramDetails& details);
 
 // attach: the carrier followed by the script's container.
 void AttachCommand(const std::string& script, const std::string& carrier,

@@ -60,8 +60,11 @@ void DescribeHeader(std::string& out, const cv::ContainerScan& scan) {
 
 std::string ListingText(const std::string& file, const cv::ContainerScan& scan) {
   std::string out = file + ": container at offset " + to_string(scan.start) + ", " +
-                    to_string(scan.fileSize - scan.start) + " bytes" +
+                    to_string(scan.region.end - scan.start) + " bytes" +
                     (scan.endLength == 0 ? " (end header length 0)" : "") + "\n";
+  if (scan.region.hasCertificateTable)
+    out += "signed: certificate table at offset " + to_string(scan.region.certificateOffset) +
+           ", " + to_string(scan.region.certificateSize) + " bytes\n";
   DescribeHeader(out, scan);
   for (size_t i = 0; i < scan.blocks.size(); ++i) {
     out += "block " + to_string(i) + " at offset " + to_string(scan.blocks[i].offset) + ": ";

@@ -1,7 +1,9 @@
 // cvpack: builds script executables from plain-text scripts, and lists and extracts the
 // script container attached to one.
 //
-//   cvpack build SCRIPT -o APP.EXE [--runtime CVRUN.EXE] [--arch x86|x64]
+//   cvpack build SCRIPT -o APP.EXE [--runtime CVRUN.EXE] [--arch x86|x64] [--icon FILE.ICO]
+//                [--version 1.2.3.4] [--product TEXT] [--description TEXT]
+//                [--company TEXT] [--copyright TEXT]
 //   cvpack attach SCRIPT CARRIER -o FILE.EXE
 //   cvpack list FILE.EXE
 //   cvpack extract FILE.EXE [-o SCRIPT]
@@ -25,6 +27,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: cvpack build SCRIPT -o APP.EXE [--runtime CVRUN.EXE] [--arch x86|x64]\n"
+    "                    [--icon FILE.ICO] [--version 1.2.3.4] [--product TEXT]\n"
+    "                    [--description TEXT] [--company TEXT] [--copyright TEXT]\n"
     "       cvpack attach SCRIPT CARRIER -o FILE.EXE\n"
     "       cvpack list FILE.EXE\n"
     "       cvpack extract FILE.EXE [-o SCRIPT]\n"
@@ -40,6 +44,11 @@ constexpr const char* kHelp =
     "           Without --runtime the runtime for --arch (default x86) is looked for in\n"
     "           $CORVANE_RUNTIME_DIR/<arch>/, then <cvpack's directory>/runtime/<arch>/, then\n"
     "           <cvpack's directory>/../win32/ (x86) or ../win64/ (x64).\n"
+    "           --icon gives the program that icon (all its sizes) in place of the runtime's;\n"
+    "           --version (1 to 4 numbers up to 65535), --product, --description, --company\n"
+    "           and --copyright give it a version resource of its own in place of the\n"
+    "           runtime's.  A signed runtime loses its signature: sign the program after\n"
+    "           building it.\n"
     "  attach   the container attached to any carrier file; run it as CVRUN.EXE FILE.EXE.\n"
     "  list     where the container starts, its size, and each block with its type, data\n"
     "           size and number of lines.\n"
@@ -57,9 +66,9 @@ struct CommandLine {
   std::string output;
   std::string runtime;
   std::string arch;
+  cvpack::ProgramDetails details;
   std::vector<std::string> given;  // option names as given, for the per-command check
   bool help = false;
-  bool version = false;
 };
 
 // Takes the value of an option given as "--name VALUE" or "--name=VALUE".
@@ -96,12 +105,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& argv) {
       optionsEnded = true;
     } else if (arg == "-h" || arg == "--help") {
       cl.help = true;
-    } else if (arg == "--version") {
-      cl.version = true;
     } else if (!TakeOption(argv, i, "-o", cl.output, cl) &&
                !TakeOption(argv, i, "--output", cl.output, cl) &&
                !TakeOption(argv, i, "--runtime", cl.runtime, cl) &&
-               !TakeOption(argv, i, "--arch", cl.arch, cl)) {
+               !TakeOption(argv, i, "--arch", cl.arch, cl) &&
+               !TakeOption(argv, i, "--icon", cl.details.iconPath, cl) &&
+               !TakeOption(argv, i, "--version", cl.details.versionText, cl) &&
+               !TakeOption(argv, i, "--product", cl.details.product, cl) &&
+               !TakeOption(argv, i, "--description", cl.details.description, cl) &&
+               !TakeOption(argv, i, "--company", cl.details.company, cl) &&
+               !TakeOption(argv, i, "--copyright", cl.details.copyright, cl)) {
       cvpack::FailUsage("unknown option " + arg);
     }
   }
@@ -120,24 +133,34 @@ void CheckShape(const CommandLine& cl, size_t argCount, std::vector<std::string>
 }
 
 int Run(const std::vector<std::string>& argv, const char* argv0) {
+  // "--version" alone is the tool's own version; after "build" it takes the program's.
+  if (argv.size() == 1 && argv[0] == "--version") {
+    cvpack::WriteStdout(std::string("cvpack ") + CORVANE_VERSION + "\n");
+    return 0;
+  }
   CommandLine cl = ParseCommandLine(argv);
   if (cl.help) {
     cvpack::WriteStdout(std::string(kUsage) + kHelp);
     return 0;
   }
-  if (cl.version) {
-    cvpack::WriteStdout(std::string("cvpack ") + CORVANE_VERSION + "\n");
-    return 0;
-  }
   if (cl.command.empty()) cvpack::FailUsage("no command given");
   if (cl.command == "build") {
-    CheckShape(cl, 1, {"-o", "--output", "--runtime", "--arch"});
+    CheckShape(cl, 1,
+               {"-o", "--output", "--runtime", "--arch", "--icon", "--version", "--product",
+                "--description", "--company", "--copyright"});
     if (cl.output.empty()) cvpack::FailUsage("build: the output file is missing (-o APP.EXE)");
+    if (!cl.details.versionText.empty()) {
+      cl.details.version = cvpack::ParseVersionText(cl.details.versionText);
+      if (!cl.details.version)
+        cvpack::FailUsage(
+            "--version must be 1 to 4 numbers from 0 to 65535 joined by dots (1.2.3.4), not '" +
+            cl.details.versionText + "'");
+    }
     if (cl.arch.empty()) cl.arch = "x86";
     if (cl.arch != "x86" && cl.arch != "x64")
       cvpack::FailUsage("--arch must be x86 or x64, not '" + cl.arch + "'");
     auto runtime = cvpack::FindRuntime(cl.runtime, cl.arch, cvpack::ExecutablePath(argv0));
-    cvpack::BuildCommand(cl.args[0], cl.output, runtime);
+    cvpack::BuildCommand(cl.args[0], cl.output, runtime, cl.details);
   } else if (cl.command == "attach") {
     CheckShape(cl, 2, {"-o", "--output"});
     if (cl.output.empty()) cvpack::FailUsage("attach: the output file is missing (-o FILE.EXE)");

@@ -116,6 +116,8 @@ int ShowState(const Options& o);
 int CursorAt(const Options& o);
 // Pixels.cpp
 int Pixel(const Options& o);
+// --- ProgramFiles.cpp: a program file's icons ---------------------------------------
+int Icons(const Options& o);
 // --- DesktopFiles.cpp: files, shortcuts and the clipboard ---------------------------
 int Exists(const Options& o);
 int Shortcut(const Options& o);

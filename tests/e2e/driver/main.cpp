@@ -116,6 +116,12 @@
 //   pixel CAPTION X Y      the colour the screen shows at the window's client point X Y:
 //                          "rgb R G B" (the window must not be covered there)
 //
+// A program file as the shell sees it (ProgramFiles.cpp):
+//   icons PATH [SIZE...]   "icons N", the number of icons ExtractIconEx finds; then for the
+//                          first one "large W H rgb R G B" and "small W H rgb R G B" (its
+//                          size and the colour at its centre, drawn over white); then for
+//                          each SIZE the image the shell picks for it: "size S: W H rgb R G B"
+//
 // The process behind a window (Processes.cpp):
 //   priority CAPTION       prints "priority N", the priority class of the window's
 //                          process (64 idle, 32 normal, 128 high, 256 real-time)
@@ -320,6 +326,7 @@ const std::map<std::string, Command>& Commands() {
       {"cursorat", {4, 0, CursorAt}},
       {"drop", {5, kAny, Drop}},
       {"pixel", {4, 0, Pixel}},
+      {"icons", {2, kAny, Icons}},
       {"launch", {2, 0, Launch}},
       {"kill", {2, 0, Kill}},
       {"windows", {1, 0, Windows}},
