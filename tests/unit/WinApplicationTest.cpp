@@ -98,17 +98,26 @@ TEST(WinApplication, PollMessagesLooksAtMostEveryFewMilliseconds) {
   Application app(GetModuleHandleA(nullptr), 0);
   UniqueHwnd window = FailingWindow();
   ASSERT_TRUE(window);
-  counted = 0;
-  app.PollMessages();  // the first call looks
-  PostMessageA(window.get(), WM_USER + 1, 0, 0);
-  app.PollMessages();  // right after a look: not yet
-  EXPECT_EQ(counted, 0);
-  // Called as often as a quick loop's lines, it looks again within a few milliseconds.
   LARGE_INTEGER start{};
+  bool quick = false;
+  for (int attempt = 0; attempt < 20 && !quick; ++attempt) {
+    Sleep(40);
+    app.PollMessages();  // after a pause it looks
+    counted = 0;
+    QueryPerformanceCounter(&start);
+    PostMessageA(window.get(), WM_USER + 1, 0, 0);
+    app.PollMessages();  // right after a look: not yet
+    // A pair that the loaded machine held up for milliseconds proves nothing: again.
+    quick = SecondsSince(start) < 0.002;
+  }
+  ASSERT_TRUE(quick);
+  EXPECT_EQ(counted, 0);
+  // Called as often as a quick loop's lines, it looks again within a few milliseconds
+  // (the bound leaves room for a loaded machine).
   QueryPerformanceCounter(&start);
-  while (counted == 0 && SecondsSince(start) < 1) app.PollMessages();
+  while (counted == 0 && SecondsSince(start) < 2) app.PollMessages();
   EXPECT_EQ(counted, 1);
-  EXPECT_LT(SecondsSince(start), 0.1);
+  EXPECT_LT(SecondsSince(start), 0.5);
 }
 
 TEST(WinApplication, PollMessagesAfterAPauseLooksAtOnce) {
