@@ -90,6 +90,7 @@ def main():
     ap.add_argument("--wine", required=True, help="the wine64 loader")
     ap.add_argument("--work", required=True, help="folder with the packed NAME.exe files")
     ap.add_argument("--scripts", required=True, help="folder with the NAME.cvn scripts")
+    ap.add_argument("--other", help="a second runtime, packed as other-NAME.exe")
     ap.add_argument("-n", type=int, default=5)
     args = ap.parse_args()
 
@@ -97,10 +98,13 @@ def main():
     out = os.path.join(args.work, "count.txt")
     native = {name: [args.cvcon, os.path.join(args.scripts, name + ".cvn"), out]
               for name in ("empty", "count")}
-    wine = {name: [args.wine, os.path.join(args.work, name + ".exe"), winpath(out)]
-            for name in ("empty", "count", "dialog-empty", "dialog-count")}
+    kinds = ["wine"] + (["other"] if args.other else [])
     cells = [("cvcon", n, argv) for n, argv in native.items()]
-    cells += [("wine", n, argv) for n, argv in wine.items()]
+    for kind in kinds:
+        exe = "" if kind == "wine" else "other-"
+        cells += [(kind, name, [args.wine, os.path.join(args.work, exe + name + ".exe"),
+                                winpath(out)])
+                  for name in ("empty", "count", "dialog-empty", "dialog-count")]
     times = {(kind, name): [] for kind, name, _ in cells}
 
     load_before = " ".join("%.2f" % x for x in os.getloadavg())
@@ -144,13 +148,16 @@ def main():
             statistics.median(w for _, _, w in t)))
     print()
     native_loop = loop_cost("cvcon", "count", "empty", 0)
-    print("the loop alone:")
+    print("the loop alone (wine: build/win64/CVRUN.exe%s):"
+          % (", other: " + args.other if args.other else ""))
     print("  %-34s %9.3f" % ("cvcon natively", native_loop))
-    for label, name, base in (("wine, no dialog", "count", "empty"),
-                              ("wine, dialog shown", "dialog-count", "dialog-empty")):
-        print("  %-34s %9.3f  (process %.3f, server %.3f)  wine/cvcon %.2f" % (
-            label, loop_cost("wine", name, base, None), loop_cost("wine", name, base, 0),
-            loop_cost("wine", name, base, 1), ratio("wine", name, base)))
+    for kind in kinds:
+        for label, name, base in (("no dialog", "count", "empty"),
+                                  ("dialog shown", "dialog-count", "dialog-empty")):
+            print("  %-34s %9.3f  (process %.3f, server %.3f)  %s/cvcon %.2f" % (
+                kind + ", " + label, loop_cost(kind, name, base, None),
+                loop_cost(kind, name, base, 0), loop_cost(kind, name, base, 1), kind,
+                ratio(kind, name, base)))
 
 
 if __name__ == "__main__":
