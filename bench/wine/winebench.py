@@ -126,8 +126,11 @@ def main():
                                  zip(times[(kind, name)], times[(kind, base)]))
 
     def ratio(kind, name, base):
+        """The loop's process time under Wine over cvcon's, median over the rounds.  The
+        server's share is shown beside it, not in it: the server's time is read in
+        10 ms steps and also holds whatever else the prefix's processes asked for."""
         return statistics.median(
-            (a[0] + a[1] - b[0] - b[1]) / (c[0] - d[0]) for a, b, c, d in
+            (a[0] - b[0]) / (c[0] - d[0]) for a, b, c, d in
             zip(times[(kind, name)], times[(kind, base)], times[("cvcon", "count")],
                 times[("cvcon", "empty")]))
 
@@ -137,7 +140,8 @@ def main():
     if server is None:
         print("(wineserver of the prefix not found: its time is not counted)")
     print("CPU seconds, median of %d interleaved rounds; the loop = the run less the same"
-          " script without the loop" % args.n)
+          " script without the loop;" % args.n)
+    print("the ratio is the loop's process time over cvcon's, the wineserver's share beside it")
     print()
     print("%-36s %9s %9s %9s %9s" % ("", "whole run", "process", "server", "wall"))
     for kind, name, _ in cells:
@@ -154,10 +158,9 @@ def main():
     for kind in kinds:
         for label, name, base in (("no dialog", "count", "empty"),
                                   ("dialog shown", "dialog-count", "dialog-empty")):
-            print("  %-34s %9.3f  (process %.3f, server %.3f)  %s/cvcon %.2f" % (
-                kind + ", " + label, loop_cost(kind, name, base, None),
-                loop_cost(kind, name, base, 0), loop_cost(kind, name, base, 1), kind,
-                ratio(kind, name, base)))
+            print("  %-34s %9.3f  (server %.3f)  %s/cvcon %.2f" % (
+                kind + ", " + label, loop_cost(kind, name, base, 0),
+                loop_cost(kind, name, base, 1), kind, ratio(kind, name, base)))
 
 
 if __name__ == "__main__":
