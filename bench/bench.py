@@ -300,7 +300,7 @@ def main():
     bash_ratio = paired_ratio(count, "bash", "cvcon")
     print("  %-40s %.1fx -> %s" % ("counting loop >= 10x faster than bash:", bash_ratio,
                                   verdict(bash_ratio >= 10)))
-    print("  %-40s ratio %.2f -> %s" % ("5,000-line GOTO within 20%% of 10-line:", rem_ratio,
+    print("  %-40s ratio %.2f -> %s" % ("5,000-line GOTO within 20% of 10-line:", rem_ratio,
                                        verdict(rem_ratio <= 1.2)))
     spawn_ms = statistics.median(baseline.times["true"]) * 1000
     print("  %-40s %.2f ms -> %s (/bin/true: %.2f ms)"
