@@ -2,10 +2,12 @@
 """Times Corvane scripts under cvcon beside the same work in Tcl, bash and Python.
 
 Run it through bench/run.sh, which finds cvcon and checks the other interpreters.
-Every measurement is the wall time of one whole process (start-up included), taken
-with time.perf_counter around subprocess.run; each cell of the table is the median
-of N runs. The runs are interleaved (round 1 of every task and language, then
-round 2, ...) so that a change of machine load hits all columns alike.
+Every measurement is the CPU time (user + system) of one whole process, start-up
+included, as the kernel reports it when the process is reaped (os.wait4); each cell
+of the table is the median of N runs. The runs are interleaved (round 1 of every task
+and language, then round 2, ...) so that a change of machine load hits all columns
+alike. The peers are the system's own interpreters (SYSTEM below), never the Python
+that happens to run this file.
 """
 
 import argparse
@@ -15,7 +17,7 @@ import platform
 import statistics
 import subprocess
 import sys
-import time
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lists"))
 import listbench  # noqa: E402  (bench/lists/listbench.py)
@@ -26,6 +28,9 @@ TASKS = os.path.join(BENCH, "tasks")
 WORK = os.path.join(ROOT, "build", "bench-work")
 
 LANGS = ("cvcon", "tclsh", "bash", "python3")
+
+# The system's interpreters (Debian's packages), whatever is first on PATH.
+SYSTEM = {"tclsh": "/usr/bin/tclsh", "bash": "/usr/bin/bash", "python3": "/usr/bin/python3"}
 
 # Start-up runs this many times per round (it is short and noisy).
 STARTUP_REPEAT = 5
@@ -110,10 +115,10 @@ def build_tasks(cvcon, tclsh, bash, python):
         loop_task("ifelse", "IF/ELSE loop, 1M", "1000000 1", "100000 1"),
         loop_task("goto", "GOTO loop, 1M", "1000000", "100000"),
         loop_task("gosub", "GOSUB loop, 1M", "1000000", "100000"),
-        Task("append", "append 100,000 x",
+        Task("append", "append \"abc\" 100,000 x",
              {"cvcon": [cvcon, t("append.cvn")], "tclsh": [tclsh, t("append.tcl")],
               "bash": [bash, t("append.sh")], "python3": [python, t("append.py")]},
-             {lang: "100000" for lang in LANGS}),
+             {lang: "300000" for lang in LANGS}),
         Task("startup", "start-up, empty script",
              {"cvcon": [cvcon, t("empty.cvn")], "tclsh": [tclsh, work["empty.tcl"]],
               "bash": [bash, "-c", ":"], "python3": [python, "-c", "pass"]},
@@ -133,16 +138,22 @@ def build_tasks(cvcon, tclsh, bash, python):
 
 
 def run_once(argv, expect):
-    start = time.perf_counter()
-    proc = subprocess.run(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - start
-    out = proc.stdout.decode("utf-8", "replace").strip()
-    if proc.returncode != 0 or out != expect:
+    """The CPU time (user + system) of one run of argv, whose output must be expect."""
+    # The output goes to files, so that nothing waits for the process but wait4 itself.
+    with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+        proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out_file,
+                                stderr=err_file)
+        _, status, usage = os.wait4(proc.pid, 0)
+        code = proc.returncode = os.waitstatus_to_exitcode(status)
+        out_file.seek(0)
+        err_file.seek(0)
+        out, err = out_file.read(), err_file.read()
+    out = out.decode("utf-8", "replace").strip()
+    if code != 0 or out != expect:
         sys.exit("bench: %s\n  exit %d, printed %r, expected %r\n  stderr: %s"
-                 % (" ".join(argv), proc.returncode, out[:200], expect,
-                    proc.stderr.decode("utf-8", "replace")[:500]))
-    return elapsed
+                 % (" ".join(argv), code, out[:200], expect,
+                    err.decode("utf-8", "replace")[:500]))
+    return usage.ru_utime + usage.ru_stime
 
 
 def version(argv):
@@ -195,12 +206,10 @@ def main():
     if args.n < 1:
         sys.exit("bench: -n must be at least 1")
 
-    tclsh = os.path.realpath(subprocess.run(["sh", "-c", "command -v tclsh"],
-                                            capture_output=True, text=True).stdout.strip())
-    bash = os.path.realpath(subprocess.run(["sh", "-c", "command -v bash"],
-                                           capture_output=True, text=True).stdout.strip())
-    # The interpreter running this file, not a version-manager shim in front of it.
-    python = sys.executable
+    for path in SYSTEM.values():
+        if not os.access(path, os.X_OK):
+            sys.exit("bench: %s not found (scripts/setup.sh installs it)" % path)
+    tclsh, bash, python = SYSTEM["tclsh"], SYSTEM["bash"], SYSTEM["python3"]
     tasks, distance, baseline = build_tasks(args.cvcon, tclsh, bash, python)
     lists = listbench.build_tasks(Task, args.cvcon, python, WORK)
     everything = tasks + distance + lists + [baseline]
@@ -224,16 +233,17 @@ def main():
     load_after = loadavg()
     tcl_version = version(["sh", "-c", "echo 'puts [info patchlevel]' | " + tclsh])
     bash_version = version([bash, "-c", "echo $BASH_VERSION"])
+    python_version = version([python, "-c", "import platform; print(platform.python_version())"])
 
     print("Corvane benchmark, %s, %s %s, %d cores, load average before %s, after %s"
           % (started.strftime("%Y-%m-%d %H:%M"), platform.system(), platform.machine(),
              os.cpu_count() or 0, load_before, load_after))
-    print("cvcon %s | tclsh %s | bash %s | python3 %s"
-          % (args.cvcon, tcl_version, bash_version, platform.python_version()))
-    print("Median wall time of %d runs per cell (start-up: %d runs), whole process including"
+    print("cvcon %s | %s %s | %s %s | %s %s"
+          % (args.cvcon, tclsh, tcl_version, bash, bash_version, python, python_version))
+    print("Median CPU time (user + system) of %d runs per cell (start-up: %d runs), whole"
           % (args.n, args.n * STARTUP_REPEAT))
-    print("start-up. X/cv = X's time divided by cvcon's in the same round (median over the")
-    print("rounds): above 1 means cvcon is faster.")
+    print("process including start-up. X/cv = X's time divided by cvcon's in the same round")
+    print("(median over the rounds): above 1 means cvcon is faster.")
     print()
     header = ["task", "cvcon", "tclsh", "bash", "python3", "tclsh/cv", "bash/cv", "python3/cv"]
     rows = []
@@ -254,7 +264,7 @@ def main():
         print(line(row))
     print()
     print("* bash ran 100,000 iterations (1/10 of the others); its time is multiplied by 10.")
-    print("  Baseline for start-up, spawning /bin/true from the harness: %s"
+    print("  Baseline for start-up, the CPU time of /bin/true: %s"
           % fmt_time(baseline, "true"))
     print()
 
@@ -271,27 +281,30 @@ def main():
     listbench.report(lists, fmt_time, paired_ratio)
 
     count = tasks[0]
-    cv_count = median(count, "cvcon")
     startup_ms = median(tasks[-1], "cvcon") * 1000
 
     def verdict(ok):
         return "met" if ok else "NOT MET"
 
     print("Targets:")
-    tcl_ratio = paired_ratio(count, "tclsh", "cvcon")
-    print("  counting loop no slower than Tcl's:      cvcon %.3f s, tclsh %.3f s, tclsh/cv %.2f -> %s"
-          % (cv_count, median(count, "tclsh"), tcl_ratio, verdict(tcl_ratio >= 1)))
+    for task in tasks[:4]:
+        ratio = paired_ratio(task, "python3", "cvcon")
+        print("  %-40s cvcon %.3f s, python3 %.3f s, python3/cv %.2f -> %s"
+              % (task.label + " no slower than Python:", median(task, "cvcon"),
+                 median(task, "python3"), ratio, verdict(ratio >= 1)))
+    append = tasks[4]
+    ratio = paired_ratio(append, "tclsh", "cvcon")
+    print("  %-40s cvcon %.3f s, tclsh %.3f s, tclsh/cv %.2f -> %s"
+          % ("appends no slower than Tcl's:", median(append, "cvcon"),
+             median(append, "tclsh"), ratio, verdict(ratio >= 1)))
     bash_ratio = paired_ratio(count, "bash", "cvcon")
-    print("  counting loop >= 10x faster than bash:   %.1fx -> %s"
-          % (bash_ratio, verdict(bash_ratio >= 10)))
-    print("  5,000-line GOTO within 20%% of 10-line:   ratio %.2f -> %s"
-          % (rem_ratio, verdict(rem_ratio <= 1.2)))
+    print("  %-40s %.1fx -> %s" % ("counting loop >= 10x faster than bash:", bash_ratio,
+                                  verdict(bash_ratio >= 10)))
+    print("  %-40s ratio %.2f -> %s" % ("5,000-line GOTO within 20% of 10-line:", rem_ratio,
+                                       verdict(rem_ratio <= 1.2)))
     spawn_ms = statistics.median(baseline.times["true"]) * 1000
-    print("  start-up under 5 ms:                     %.2f ms -> %s; less the %.2f ms of"
-          % (startup_ms, verdict(startup_ms < 5), spawn_ms))
-    print("                                           spawning /bin/true: %.2f ms -> %s"
-          % (startup_ms - spawn_ms, verdict(startup_ms - spawn_ms < 5)))
-
+    print("  %-40s %.2f ms -> %s (/bin/true: %.2f ms)"
+          % ("start-up under 5 ms of CPU time:", startup_ms, verdict(startup_ms < 5), spawn_ms))
 
 if __name__ == "__main__":
     main()

@@ -7,7 +7,8 @@
 #   -n N    runs per measurement, the median is reported (default 5)
 #   cvcon   default build/native/cvcon (cmake --preset native && cmake --build --preset native)
 #
-# Generated scripts go to build/bench-work/. Needs tclsh, bash and python3 on PATH.
+# Generated scripts go to build/bench-work/. Needs /usr/bin/tclsh, /usr/bin/bash and
+# /usr/bin/python3, the system's interpreters.
 set -euo pipefail
 
 usage() { sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; }
@@ -36,9 +37,10 @@ if [ ! -x "$cvcon" ] || [ -d "$cvcon" ]; then
 fi
 cvcon=$(cd "$(dirname "$cvcon")" && pwd)/$(basename "$cvcon")
 
-for tool in tclsh bash python3; do
-  command -v "$tool" >/dev/null || { echo "bench: $tool not found (scripts/setup.sh installs it)" >&2; exit 2; }
+# The system's interpreters, not whatever a version manager puts first on PATH.
+for tool in /usr/bin/tclsh /usr/bin/bash /usr/bin/python3; do
+  [ -x "$tool" ] || { echo "bench: $tool not found (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
 cd "$root"
-exec python3 "$here/bench.py" --cvcon "$cvcon" -n "$runs"
+exec /usr/bin/python3 "$here/bench.py" --cvcon "$cvcon" -n "$runs"

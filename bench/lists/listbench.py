@@ -4,8 +4,6 @@ Imported by bench/bench.py. The input files are generated once into build/bench-
 (fixed random seed, so every run reads the same text):
 
 - lines-1m.txt: 1,000,000 lines "line K WORD", CR LF line ends (about 20 MB);
-- words-100k.txt: 100,000 words drawn from 60,000 distinct ones, mixed case, so that
-  about half of them repeat a word already seen (equal without regard to case);
 - items-10k.txt: 10,000 items; only item 5,000 contains "NEEDLEword".
 
 Tasks (each a whole process, start-up and reading the input included):
@@ -14,12 +12,17 @@ Tasks (each a whole process, start-up and reading the input included):
   splits it into a list of lines;
 - SAVEFILE: the same load, then `LIST 1,SAVEFILE` / Python writes every line followed
   by CR LF;
-- sorted add: the 100,000 words loaded into slot 1, then added one by one with
-  `LIST 2,ADD,@NEXT(1)` to a SORTED list, which drops equal texts / Python keeps the
-  first spelling of each word in a dict keyed by its lower-case form and sorts the
+- sorted add: 100,000 words made by the script itself (word K is "w" and the hexadecimal
+  digits of K * 7919 mod 60000, in lower case for even K, so that 40,000 of them repeat
+  an earlier word in the other case), added one by one with `LIST 1,ADD` to a SORTED
+  list, which drops equal texts without regard to case / Python makes the same words,
+  keeps the first spelling of each in a dict keyed by its lower-case form and sorts the
   values without regard to case;
-- @MATCH: 1,000 times `LIST 1,SEEK,0` and `@MATCH(1,needleWORD)`, which finds item
-  5,000 / Python's loop over the items with `needle in item.upper()`, 1,000 times.
+- @MATCH: 1,000 times `LIST 1,SEEK,0` and the built-in `@MATCH(1,needleWORD)`, which
+  finds item 5,000 / Python's loop over the items with `needle in item.upper()`, 1,000
+  times;
+- search loop: the same search written as a loop in the script (`@NEXT`, `@UPPER`,
+  `@POS`), 100 times / the same Python loop, 100 times.
 
 Target: each within 2x Python's time.
 """
@@ -39,28 +42,17 @@ def _word(rng):
 def make_files(work):
     os.makedirs(work, exist_ok=True)
     paths = {name: os.path.join(work, name)
-             for name in ("lines-1m.txt", "words-100k.txt", "items-10k.txt", "saved-1m.txt")}
-    if all(os.path.exists(paths[n]) for n in ("lines-1m.txt", "words-100k.txt", "items-10k.txt")):
+             for name in ("lines-1m.txt", "items-10k.txt", "saved-1m.txt")}
+    if all(os.path.exists(paths[n]) for n in ("lines-1m.txt", "items-10k.txt")):
         return paths
     rng = random.Random(7)
     with open(paths["lines-1m.txt"], "w", newline="") as f:
         f.write("".join("line %d %s\r\n" % (k, _word(rng)) for k in range(1000000)))
-    pool = [_word(rng) for _ in range(60000)]
-    with open(paths["words-100k.txt"], "w", newline="") as f:
-        f.write("".join(rng.choice(pool) + "\r\n" for _ in range(100000)))
     items = ["item%05d-%s" % (k, _word(rng).lower()) for k in range(10000)]
     items[5000] = "item05000-NEEDLEword"
     with open(paths["items-10k.txt"], "w", newline="") as f:
         f.write("".join(s + "\r\n" for s in items))
     return paths
-
-
-def _distinct_words(path):
-    seen = set()
-    with open(path, newline="") as f:
-        for w in f.read().splitlines():
-            seen.add(w.lower())
-    return str(len(seen))
 
 
 def build_tasks(Task, cvcon, python, work):
@@ -69,20 +61,21 @@ def build_tasks(Task, cvcon, python, work):
     def t(name):
         return os.path.join(HERE, name)
 
-    def task(name, label, args, expect):
+    def task(name, label, args, expect, script=None):
         return Task("list-" + name, label,
                     {"cvcon": [cvcon, t(name + ".cvn")] + args,
-                     "python3": [python, t(name + ".py")] + args},
+                     "python3": [python, t((script or name) + ".py")] + args},
                     {"cvcon": expect, "python3": expect})
 
     return [
         task("loadfile", "LOADFILE, 1,000,000 lines", [p["lines-1m.txt"]], "1000000"),
         task("savefile", "LOADFILE + SAVEFILE, 1,000,000 lines",
              [p["lines-1m.txt"], p["saved-1m.txt"]], "1000000"),
-        task("sorted", "100,000 ADDs to a SORTED list", [p["words-100k.txt"]],
-             _distinct_words(p["words-100k.txt"])),
+        task("sorted", "100,000 words made, ADDed to a SORTED list", [], "60000"),
         task("match", "@MATCH at item 5,000 of 10,000, 1,000 times",
-             [p["items-10k.txt"], "needleWORD"], "5000"),
+             [p["items-10k.txt"], "needleWORD", "1000"], "5000"),
+        task("search", "search loop to item 5,000 of 10,000, 100 times",
+             [p["items-10k.txt"], "needleWORD", "100"], "5000", script="match"),
     ]
 
 

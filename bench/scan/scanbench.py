@@ -4,8 +4,8 @@
     bench/scan/scanbench.py [-n N] [path/to/cvcon]
 
 For each kind of line the script is generated at three sizes (1x, 2x and 5x) into
-build/bench-work/, run N times (default 3) by cvcon, and the median wall time is
-printed with its ratio to the 1x time. Linear work gives ratios near 2 and 5 (start-up
+build/bench-work/, run N times (default 3) by cvcon, and the median CPU time (user +
+system) is printed with its ratio to the 1x time. Linear work gives ratios near 2 and 5 (start-up
 and the fixed part of the run pull them a little lower); quadratic work gives about 4
 and 25. Every run checks the script's output, so a wrong result stops the benchmark.
 
@@ -18,7 +18,7 @@ import os
 import statistics
 import subprocess
 import sys
-import time
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WORK = os.path.join(ROOT, "build", "bench-work")
@@ -44,12 +44,17 @@ SCALES = [1, 2, 5]
 
 
 def run(cvcon, path, want):
-    start = time.perf_counter()
-    r = subprocess.run([cvcon, path], capture_output=True, text=True)
-    elapsed = time.perf_counter() - start
-    if r.returncode != 0 or r.stdout != want:
-        sys.exit(f"scanbench: {path}: status {r.returncode}, output {r.stdout!r}, want {want!r}")
-    return elapsed
+    """The CPU time (user + system) of one run, read when the process is reaped."""
+    with tempfile.TemporaryFile() as out:
+        proc = subprocess.Popen([cvcon, path], stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(proc.pid, 0)
+        code = proc.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        printed = out.read().decode("utf-8", "replace")
+    if code != 0 or printed != want:
+        sys.exit(f"scanbench: {path}: status {code}, output {printed!r}, want {want!r}")
+    return usage.ru_utime + usage.ru_stime
 
 
 def main():

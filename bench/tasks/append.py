@@ -1,6 +1,6 @@
 s = ""
 i = 0
 while i != 100000:
-    s += "x"
+    s += "abc"
     i += 1
 print(len(s))

@@ -1,6 +1,8 @@
 // The application window and the message loops.
 #include "win/Application.h"
 
+#include <algorithm>
+
 #include "win/WindowGuard.h"
 #include "win/WindowProc.h"
 
@@ -10,6 +12,11 @@ namespace {
 // How often the interpreter's main loop looks for messages at most: often enough that
 // the dialog answers at once to the eye, seldom enough to cost nothing per line.
 constexpr int64_t kPollMilliseconds = 5;
+// How often PollMessages reads the clock within one such interval at most, and how many
+// calls it lets pass without reading it at most: between two ticks of the tick count,
+// the longest a call can be held back is that many lines.
+constexpr int64_t kClockReadsPerPoll = 8;
+constexpr int64_t kMaxStride = 256;
 
 // Posted to the application window when it is activated: the main window takes the
 // activation over once the activation in progress is done.
@@ -145,14 +152,26 @@ void Application::Dispatch(MSG& msg) {
   ReportEscapedExceptions();
 }
 
-void Application::PollMessages() {
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  if (lastPoll_ != 0 && now.QuadPart - lastPoll_ < pollInterval_) {
+void Application::PollMessagesByClock() {
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  const int64_t now = counter.QuadPart;
+  clockTick_ = GetTickCount64();
+  // The next stride: as many calls as came in the target time between two reads at the
+  // pace since the last read, growing at most twice at a time.
+  const int64_t calls = stride_ - std::max(callsToClock_, 0);
+  const int64_t elapsed = now - lastClock_;
+  const int64_t target = pollInterval_ / kClockReadsPerPoll;
+  int64_t next = elapsed > 0 ? calls * target / elapsed : kMaxStride;
+  next = std::clamp<int64_t>(next, 1, std::min<int64_t>(2 * int64_t{stride_}, kMaxStride));
+  stride_ = static_cast<int32_t>(next);
+  callsToClock_ = stride_;
+  lastClock_ = now;
+  if (lastPoll_ != 0 && now - lastPoll_ < pollInterval_) {
     ReportEscapedExceptions();
     return;
   }
-  lastPoll_ = now.QuadPart;
+  lastPoll_ = now;
   ProcessMessages();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "win/Handles.h"
+#include "win/WindowGuard.h"
 
 namespace cv::win {
 
@@ -64,10 +65,19 @@ class Application {
 
   // Dispatches every waiting message without waiting for new ones.
   void ProcessMessages();
-  // The same, but looks into the queue at most once every few milliseconds: a look is
-  // a call into the window system (under Wine a round trip to its server, tens of
-  // microseconds), and the interpreter asks between every two lines.
-  void PollMessages();
+  // The same, but looks into the queue only when kPollMilliseconds have passed since the
+  // last look: a look is a call into the window system (under Wine a round trip to its
+  // server, tens of microseconds), and the interpreter asks between every two lines.
+  // Reading the performance counter that tells costs more than a simple line (under Wine
+  // a system call), so it is read only every few calls (the stride, which follows the
+  // pace of the calls: about kClockReadsPerPoll reads in a poll interval), or at once
+  // when the tick count, a plain memory read, has moved since the last read: a call after
+  // a slow line or a pause is never held back for more than one tick.  Exceptions that
+  // escaped a callback meanwhile are reported at every call.
+  void PollMessages() {
+    if (--callsToClock_ > 0 && GetTickCount64() == clockTick_ && !EscapedExceptionWaiting()) return;
+    PollMessagesByClock();
+  }
   // Waits for messages and dispatches them until the quit request (or until one was
   // seen already by ProcessMessages).
   void RunUntilQuit();
@@ -79,6 +89,9 @@ class Application {
 
  private:
   void Dispatch(MSG& msg);
+  // PollMessages once its stride has run out or the tick count has moved: reads the
+  // performance counter, sets the next stride, and looks into the queue when it is due.
+  void PollMessagesByClock();
   // Brings the main window (or the box it has open) to the front; restore: out of its
   // minimised state first.
   void ActivateMainWindow(bool restore);
@@ -94,7 +107,11 @@ class Application {
   bool reporting_ = false;
   bool quitSeen_ = false;
   int64_t pollInterval_ = 0;  // performance-counter ticks between two looks
-  int64_t lastPoll_ = 0;
+  int64_t lastPoll_ = 0;      // counter at the last look (0: none yet)
+  int64_t lastClock_ = 0;     // counter at the last read
+  uint64_t clockTick_ = 0;    // tick count at the last read
+  int32_t stride_ = 1;        // calls from one read of the counter to the next
+  int32_t callsToClock_ = 1;  // calls left until the next read
 };
 
 }  // namespace cv::win

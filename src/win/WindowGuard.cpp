@@ -2,16 +2,9 @@
 #include "win/WindowGuard.h"
 
 namespace cv::win {
-namespace {
 
-// Process-wide by nature: the callbacks that set it cannot be handed any state of ours
-// except through their window, and every message loop of the thread must see it.
-bool escaped = false;
+void RecordEscapedException() noexcept { detail::escapedException = true; }
 
-}  // namespace
-
-void RecordEscapedException() noexcept { escaped = true; }
-
-bool TakeEscapedException() noexcept { return std::exchange(escaped, false); }
+bool TakeEscapedException() noexcept { return std::exchange(detail::escapedException, false); }
 
 }  // namespace cv::win

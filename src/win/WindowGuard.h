@@ -11,11 +11,20 @@
 
 namespace cv::win {
 
+namespace detail {
+// Process-wide by nature: the callbacks that set it cannot be handed any state of ours
+// except through their window, and every message loop of the thread must see it.
+inline bool escapedException = false;
+}  // namespace detail
+
 // Notes that an exception escaped a callback.  GUI thread only.
 void RecordEscapedException() noexcept;
 
 // True (once) when an exception escaped a callback since the last call.
 bool TakeEscapedException() noexcept;
+
+// True while a recorded escape waits to be taken: the look between two script lines.
+inline bool EscapedExceptionWaiting() noexcept { return detail::escapedException; }
 
 // Runs body() and returns its result; an exception becomes a record and fallback.
 template <class Result, class Body>

@@ -80,6 +80,73 @@ TEST(WinApplication, ProcessMessagesDispatchesWhatIsWaiting) {
   EXPECT_EQ(counted, 3);
 }
 
+// Seconds on the performance counter since start.
+double SecondsSince(const LARGE_INTEGER& start) {
+  LARGE_INTEGER now{}, frequency{};
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(now.QuadPart - start.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
+}
+
+// As many calls as the lines of a quick loop: PollMessages reads its clock seldom then.
+void PollLikeAQuickLoop(Application& app) {
+  for (int i = 0; i < 200000; ++i) app.PollMessages();
+}
+
+TEST(WinApplication, PollMessagesLooksAtMostEveryFewMilliseconds) {
+  Application app(GetModuleHandleA(nullptr), 0);
+  UniqueHwnd window = FailingWindow();
+  ASSERT_TRUE(window);
+  LARGE_INTEGER start{};
+  bool quick = false;
+  for (int attempt = 0; attempt < 20 && !quick; ++attempt) {
+    Sleep(40);
+    app.PollMessages();  // after a pause it looks
+    counted = 0;
+    QueryPerformanceCounter(&start);
+    PostMessageA(window.get(), WM_USER + 1, 0, 0);
+    app.PollMessages();  // right after a look: not yet
+    // A pair that the loaded machine held up for milliseconds proves nothing: again.
+    quick = SecondsSince(start) < 0.002;
+  }
+  ASSERT_TRUE(quick);
+  EXPECT_EQ(counted, 0);
+  // Called as often as a quick loop's lines, it looks again within a few milliseconds
+  // (the bound leaves room for a loaded machine).
+  QueryPerformanceCounter(&start);
+  while (counted == 0 && SecondsSince(start) < 2) app.PollMessages();
+  EXPECT_EQ(counted, 1);
+  EXPECT_LT(SecondsSince(start), 0.5);
+}
+
+TEST(WinApplication, PollMessagesAfterAPauseLooksAtOnce) {
+  // After many quick calls the clock is read only every so many calls; a call after a
+  // pause (a slow line, a wait between two calls) still looks at once.
+  Application app(GetModuleHandleA(nullptr), 0);
+  UniqueHwnd window = FailingWindow();
+  ASSERT_TRUE(window);
+  counted = 0;
+  PollLikeAQuickLoop(app);
+  PostMessageA(window.get(), WM_USER + 1, 0, 0);
+  Sleep(40);
+  app.PollMessages();
+  EXPECT_EQ(counted, 1);
+}
+
+TEST(WinApplication, PollMessagesReportsAnEscapedExceptionAtTheNextCall) {
+  Application app(GetModuleHandleA(nullptr), 0);
+  int reports = 0;
+  app.SetExceptionHandler([&] { ++reports; });
+  PollLikeAQuickLoop(app);
+  // An exception that escaped a callback outside the dispatch (a message sent by a
+  // command, say) is reported before the next line, whatever the clock says.
+  cv::win::RecordEscapedException();
+  app.PollMessages();
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(cv::win::TakeEscapedException());
+}
+
 TEST(WinApplication, EscapedExceptionIsReportedOnceAfterDispatch) {
   Application app(GetModuleHandleA(nullptr), 0);
   UniqueHwnd window = FailingWindow();
