@@ -13,6 +13,7 @@ namespace {
 void LoadCursor(Interp& in, int32_t pos) {
   in.cursor.line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
   in.cursor.pos = pos;
+  in.cursor.fresh = true;
 }
 
 void SetCommandWord(Interp& in, const LineInfo& li) {
@@ -84,6 +85,7 @@ void ExecuteScript(Interp& in) {
   in.callDepth = 0;
   const int32_t count = static_cast<int32_t>(in.scriptLines.size());
   in.index.Reset(in.scriptLines.size());
+  in.prescan.Reset(in.scriptLines.size());
   if (count == 0) return;
   if (in.lineNumber < 0 || in.lineNumber >= count) return;
   do {
