@@ -261,7 +261,22 @@ bool SimpleFixed(const Interp& in, const PlanArg& arg, double& value) {
     value = arg.fixed;
     return arg.fixedOk;
   }
-  return ParseFixedPoint(SlotValue(in, arg.pieces[0].slot), value);
+  const std::string& text = SlotValue(in, arg.pieces[0].slot);
+  // One to nine digits: the whole number, as ParseFixedPoint reads it.
+  if (!text.empty() && text.size() <= 9) {
+    uint32_t whole = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(text[i])) - '0';
+      if (d > 9) break;
+      whole = whole * 10 + d;
+    }
+    if (i == text.size()) {
+      value = static_cast<double>(whole);
+      return true;
+    }
+  }
+  return ParseFixedPoint(text, value);
 }
 
 // The integer functions as their handler computes them when every argument is a number:
@@ -452,7 +467,8 @@ bool PlannedFirstParam(Interp& in, std::string_view& param) {
       return false;
     }
     end = c.Len() + 1;
-    c.line.append(source, static_cast<size_t>(p.end - 1));
+    if (static_cast<size_t>(p.end) <= source.size())
+      c.line.append(source, static_cast<size_t>(p.end - 1));
   }
   ++ps.planned;
   c.pos = end;

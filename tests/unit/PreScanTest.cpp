@@ -114,3 +114,31 @@ TEST(PreScan, LoopsCountAndJumpThroughPlans) {
 
 }  // namespace
 }  // namespace cvtest
+
+namespace cvtest {
+namespace {
+
+// Quotes and references are handled in place only before a short rest of the line, so a
+// long line of them is still scanned in time linear in its length, with or without the
+// fast paths.
+TEST(PreScan, LongLinesOfQuotesAndReferencesStayLinear) {
+  std::string refs = "%A = ";
+  for (int i = 0; i < 500000; ++i) refs += "%C";
+  std::string quotes = "%B = ";
+  for (int i = 0; i < 500000; ++i) quotes += "\"\"";
+  quotes += "x\"y,z\"";
+  for (bool fast : {false, true}) {
+    SCOPED_TRACE(fast);
+    Script s({refs, quotes});
+    s.in.fastPaths = fast;
+    s.Var('C') = "ab";
+    s.Run();
+    EXPECT_EQ(s.in.errorCode, 0);
+    EXPECT_EQ(s.Var('A').size(), 1000000u);
+    EXPECT_EQ(s.Var('A').substr(0, 6), "ababab");
+    EXPECT_EQ(s.Var('B'), "xy,z");
+  }
+}
+
+}  // namespace
+}  // namespace cvtest
