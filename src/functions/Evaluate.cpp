@@ -49,7 +49,6 @@ Fn FindFunction(Interp& in, const char* name, size_t len) {
 
 void EvaluateFunction(Interp& in) {
   CommandCursor& c = in.cursor;
-  c.fresh = false;
   const int32_t at = c.pos;
   const int32_t len = c.Len();
   if (in.unexpectedError || in.callDepth >= kMaxCallDepth) {

@@ -99,7 +99,7 @@ void ExecuteScript(Interp& in) {
     const LineInfo& li = in.index.Line(in.scriptLines, in.lineNumber);
     switch (li.kind) {
       case LineInfo::Kind::Command: {
-        LoadCursor(in, li.wordEnd);
+        if (!IgnoresItsLine(li.cmd)) LoadCursor(in, li.wordEnd);
         CommandHandler handler = in.commands[static_cast<size_t>(li.cmd)];
         if (handler)
           handler(in);
@@ -119,6 +119,7 @@ void ExecuteScript(Interp& in) {
       default:
         break;
     }
+    in.cursor.fresh = false;        // only the line's own command reads it through a plan
     if (in.unexpectedError) break;  // reported at this line; no trap, no next line
     ApplyErrorTrap(in);
     ++in.lineNumber;

@@ -174,6 +174,21 @@ void GotoLabel(Interp& in, std::string_view label) {
 void SkipFalseBranch(Interp& in) { SkipBlock(in, true); }
 void SkipElseBranch(Interp& in) { SkipBlock(in, false); }
 
+bool IgnoresItsLine(Cmd cmd) {
+  switch (cmd) {
+    case Cmd::Else:
+    case Cmd::End:
+    case Cmd::Repeat:
+    case Cmd::Exit:
+    case Cmd::Stop:
+    case Cmd::Break:
+    case Cmd::Rem:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void InstallFlowCommands(Interp& in) {
   InstallCommand(in, Cmd::Goto, Goto);
   InstallCommand(in, Cmd::Gosub, Gosub);

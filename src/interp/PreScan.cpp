@@ -438,6 +438,33 @@ ParamPlan& PreScan::Plan(const std::string& line, int32_t i, int32_t entry) {
   return p;
 }
 
+namespace {
+
+// Evaluates a plain plan that is not literal into the line.  False (line, error code and
+// OK flag as they were) when the text splice must read the parameter.
+inline bool EvaluatePlan(Interp& in, const ParamPlan& p) {
+  if (LineMayOutgrow(in, p)) return false;
+  // The value is written over the parameter's text, and the rest of the line (still
+  // unread) follows it.
+  CommandCursor& c = in.cursor;
+  PreScan& ps = in.prescan;
+  const int32_t errorCode = in.errorCode;
+  const bool okFlag = in.okFlag;
+  const std::string& source = in.scriptLines[static_cast<size_t>(in.lineNumber)];
+  ps.failed = false;
+  c.line.resize(static_cast<size_t>(p.start - 1));
+  if (!AppendPieces(in, p, p.pieces, c.line)) {
+    in.errorCode = errorCode;
+    in.okFlag = okFlag;
+    ps.failed = false;
+    c.line.assign(source);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool PlannedFirstParam(Interp& in, std::string_view& param) {
   CommandCursor& c = in.cursor;
   if (c.pos > c.Len() || in.callDepth != 0 || in.unexpectedError) return false;
@@ -451,22 +478,9 @@ bool PlannedFirstParam(Interp& in, std::string_view& param) {
     end = p.end;
     ps.served = &p;
   } else {
-    if (LineMayOutgrow(in, p)) return false;
-    // The value is written over the parameter's text, and the rest of the line (still
-    // unread) follows it.
-    const int32_t errorCode = in.errorCode;
-    const bool okFlag = in.okFlag;
-    const std::string& source = in.scriptLines[static_cast<size_t>(in.lineNumber)];
-    ps.failed = false;
-    c.line.resize(static_cast<size_t>(start - 1));
-    if (!AppendPieces(in, p, p.pieces, c.line)) {
-      in.errorCode = errorCode;
-      in.okFlag = okFlag;
-      ps.failed = false;
-      c.line.assign(source);
-      return false;
-    }
+    if (!EvaluatePlan(in, p)) return false;
     end = c.Len() + 1;
+    const std::string& source = in.scriptLines[static_cast<size_t>(in.lineNumber)];
     if (static_cast<size_t>(p.end) <= source.size())
       c.line.append(source, static_cast<size_t>(p.end - 1));
   }
