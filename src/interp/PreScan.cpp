@@ -361,8 +361,11 @@ bool AppendPieces(Interp& in, const ParamPlan& p, const std::vector<PlanPiece>& 
         break;
       case PlanPiece::Kind::Call: {
         const PlanCall& call = p.calls[static_cast<size_t>(piece.from)];
-        if (call.direct == Direct::Integer && DirectInteger(in, call, out)) break;
-        if (call.direct == Direct::Compare && DirectCompare(in, call, out)) break;
+        // Computed here only for a function the run has (otherwise the handler's absence
+        // is reported by the text splice).
+        const bool present = in.functions[static_cast<size_t>(call.fn)] != nullptr;
+        if (call.direct == Direct::Integer && present && DirectInteger(in, call, out)) break;
+        if (call.direct == Direct::Compare && present && DirectCompare(in, call, out)) break;
         std::string result;
         if (!RunCall(in, p, call, result)) return false;
         out.append(result);

@@ -142,3 +142,22 @@ TEST(PreScan, LongLinesOfQuotesAndReferencesStayLinear) {
 
 }  // namespace
 }  // namespace cvtest
+
+namespace cvtest {
+namespace {
+
+// A function this build does not have ends the run as "not available", planned or not.
+TEST(PreScan, MissingFunctionIsReportedAsByTheTextSplice) {
+  for (bool fast : {false, true}) {
+    SCOPED_TRACE(fast);
+    Script s({"%A = @SUCC(1)", "%B = after"});
+    s.in.fastPaths = fast;
+    s.in.functions[static_cast<size_t>(cv::Fn::Succ)] = nullptr;
+    s.Run();
+    EXPECT_EQ(s.in.unavailable, "@SUCC");
+    EXPECT_EQ(s.Var('B'), "");
+  }
+}
+
+}  // namespace
+}  // namespace cvtest
