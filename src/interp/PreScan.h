@@ -40,9 +40,10 @@ class PreScan {
   PreScan& operator=(const PreScan&) = delete;
 
   void Reset(size_t lineCount);
-  // The plan of line i's first parameter from the 1-based start (built on first use).  A
-  // line read from another start than the first gets a plan that is not plain.
-  ParamPlan& Plan(const std::string& line, int32_t i, int32_t start);
+  // The plan of line i's first parameter, read from the 1-based position entry (blanks
+  // before it are skipped; built on first use).  A line read from another position than
+  // the first gets a plan that is not plain.
+  ParamPlan& Plan(const std::string& line, int32_t i, int32_t entry);
 
   // Set while a planned call runs: the argument readers take its arguments from here.
   PlanFrame* frame = nullptr;
