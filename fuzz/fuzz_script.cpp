@@ -11,6 +11,11 @@
 //     1001 nested calls; "%A" 01 02 FF FF gives 65,536 references in one line.  The output
 //     stops growing at kMaxGeneratedBytes.
 //
+// Differential check: every script runs twice, once with the fast paths (the per-line
+// plans that evaluate a parameter without splicing text) and once with every line read
+// by the plain text splice.  The two runs must end alike: error code, line, flags,
+// variables, pending event, title and every text shown in a box; a difference aborts.
+//
 // The core's own handlers are installed and the script runs to its end.  The host below
 // answers every question at once and in a fixed cycle, and it ends runs that would go on
 // for ever or grow without bound:
@@ -49,6 +54,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,14 +92,24 @@ class FuzzHost final : public cv::Host {
     ticks_ += 1000;
     return ticks_;
   }
-  int32_t ShowMessageBox(cv::Interp&, const std::string&, const std::string&, uint16_t,
-                         cv::BoxKind) override {
+  int32_t ShowMessageBox(cv::Interp&, const std::string& caption, const std::string& text,
+                         uint16_t style, cv::BoxKind) override {
+    shown += caption;
+    shown += '\0';
+    shown += text;
+    shown += '\0';
+    shown += std::to_string(style);
+    shown += '\n';
     // OK, Yes, Cancel, No, Abort, Retry, Ignore.
     static constexpr std::array<int32_t, 7> kAnswers = {1, 6, 2, 7, 3, 4, 5};
     return kAnswers[boxes_++ % kAnswers.size()];
   }
-  bool ShowInputDialog(cv::Interp&, const std::string&, const std::string&, std::string& value,
-                       bool) override {
+  bool ShowInputDialog(cv::Interp&, const std::string& prompt, const std::string& initial,
+                       std::string& value, bool) override {
+    shown += prompt;
+    shown += '\0';
+    shown += initial;
+    shown += '\n';
     // OK and Cancel in turn; the OK answers include text that must not be expanded.
     static constexpr std::array<const char*, 3> kTexts = {"typed", "", "%A@LEN(xyz),\"q"};
     if (inputs_++ % 2 != 0) return false;
@@ -107,6 +124,8 @@ class FuzzHost final : public cv::Host {
   // written is dropped.
   bool ReadWholeFile(const std::string&, std::string&) override { return false; }
   bool WriteWholeFile(const std::string&, std::string_view) override { return true; }
+
+  std::string shown;  // every box and input dialog, in order
 
  private:
   size_t maxVariableBytes_;
@@ -170,6 +189,51 @@ LineCounts MostPerLine(const std::vector<std::string>& lines) {
   return most;
 }
 
+// What a run leaves behind, for the differential check.
+struct Outcome {
+  int32_t errorCode = 0;
+  int32_t lineNumber = 0;
+  bool okFlag = false;
+  bool stopFlag = false;
+  bool unexpectedError = false;
+  std::array<std::string, 36> variables;
+  std::string pendingEvent;
+  std::string title;
+  std::string unavailable;
+  std::string shown;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome Run(const std::vector<std::string>& lines, size_t maxVariableBytes, bool fastPaths) {
+  FuzzHost host(maxVariableBytes);
+  cv::Interp in(host);
+  cv::InstallCoreHandlers(in);
+  in.fastPaths = fastPaths;
+  // Low enough that expansions reach it, so that both ways of reading meet the limit.
+  in.maxTextLength = size_t{1} << 20;
+  in.scriptLines = lines;
+  in.scriptFileName = "C:\\fuzz\\s.exe";
+  in.scriptDirectory = "C:\\fuzz\\";
+  in.userScriptKey = "UserScripts\\s";
+  cv::InitInterpreter(in, "\"p\" \"s.exe\" a b", 1);
+  cv::ExecuteScript(in);
+  // What the hosts do after a run: the report texts, then the clean-up.
+  if (in.errorCode > 0) (void)cv::RunTimeErrorText(in);
+  Outcome out;
+  out.errorCode = in.errorCode;
+  out.lineNumber = in.lineNumber;
+  out.okFlag = in.okFlag;
+  out.stopFlag = in.stopFlag;
+  out.unexpectedError = in.unexpectedError;
+  out.variables = in.variables;
+  out.pendingEvent = in.pendingEvent;
+  out.title = in.scriptTitle;
+  out.unavailable = in.unavailable;
+  out.shown = std::move(host.shown);
+  cv::FreeScriptResources(in);
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -185,17 +249,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (most.percent > kMaxPercentPerLine || most.calls > kMaxCallsPerLine)
     return -1;  // not added to the corpus
 
-  FuzzHost host(std::min(kMaxVariableBytes, kMaxLineExpansion / std::max<size_t>(most.percent, 1)));
-  cv::Interp in(host);
-  cv::InstallCoreHandlers(in);
-  in.scriptLines = std::move(lines);
-  in.scriptFileName = "C:\\fuzz\\s.exe";
-  in.scriptDirectory = "C:\\fuzz\\";
-  in.userScriptKey = "UserScripts\\s";
-  cv::InitInterpreter(in, "\"p\" \"s.exe\" a b", 1);
-  cv::ExecuteScript(in);
-  // What the hosts do after a run: the report texts, then the clean-up.
-  if (in.errorCode > 0) (void)cv::RunTimeErrorText(in);
-  cv::FreeScriptResources(in);
+  const size_t maxVariableBytes =
+      std::min(kMaxVariableBytes, kMaxLineExpansion / std::max<size_t>(most.percent, 1));
+  const Outcome spliced = Run(lines, maxVariableBytes, false);
+  const Outcome fast = Run(lines, maxVariableBytes, true);
+  if (!(spliced == fast)) {
+    std::fprintf(stderr, "fast paths differ from the text splice: error %d/%d line %d/%d\n",
+                 spliced.errorCode, fast.errorCode, spliced.lineNumber, fast.lineNumber);
+    std::abort();
+  }
   return 0;
 }

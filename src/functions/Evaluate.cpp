@@ -34,7 +34,11 @@ Fn FindFunction(Interp& in, const char* name, size_t len) {
                  static_cast<unsigned char>(name[len - 1])) %
                 FunctionNameCache::kSlots;
   FunctionNameCache::Entry& e = in.functionNames.entries[slot];
-  if (e.length == len && std::memcmp(e.name, name, len) == 0) return e.fn;
+  if (e.length == len) {
+    size_t k = 0;
+    while (k < len && e.name[k] == name[k]) ++k;
+    if (k == len) return e.fn;
+  }
   e.fn = LookupFunction(std::string_view(name, len));
   std::memcpy(e.name, name, len);
   e.length = static_cast<uint8_t>(len);

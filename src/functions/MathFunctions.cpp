@@ -30,8 +30,7 @@ void Integer(Interp& in, std::string& r, IntOp op) {
   switch (op) {
     case IntOp::Sum: {
       v = a + b;
-      CommandCursor& c = in.cursor;
-      while (c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')') {
+      while (MoreArgs(in)) {
         uint32_t more = static_cast<uint32_t>(NextArgInt(in));
         if (!in.okFlag) {
           SetError(in, RunError::NotANumber);
@@ -88,12 +87,9 @@ void Numeric(Interp& in, std::string& r) {
 int Compare(Interp& in) {
   // Later scans only edit the line behind the cursor, so the first argument's text
   // stays where it is: keep its place rather than a copy.
-  std::string_view first = NextArgView(in);
-  const size_t aFrom =
-      first.empty() ? 0 : static_cast<size_t>(first.data() - in.cursor.line.data());
-  const size_t aLen = first.size();
+  const ArgPlace first = PlaceOfArg(in, NextArgView(in));
   std::string_view b = NextArgView(in);
-  std::string_view a = std::string_view(in.cursor.line).substr(aFrom, aLen);
+  std::string_view a = ArgAt(in, first);
   double x, y;
   if (ParseFixedPoint(a, x) && ParseFixedPoint(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
   std::string aText(a);

@@ -13,6 +13,7 @@ namespace {
 void LoadCursor(Interp& in, int32_t pos) {
   in.cursor.line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
   in.cursor.pos = pos;
+  in.cursor.fresh = true;
 }
 
 void SetCommandWord(Interp& in, const LineInfo& li) {
@@ -84,6 +85,7 @@ void ExecuteScript(Interp& in) {
   in.callDepth = 0;
   const int32_t count = static_cast<int32_t>(in.scriptLines.size());
   in.index.Reset(in.scriptLines.size());
+  in.prescan.Reset(in.scriptLines.size());
   if (count == 0) return;
   if (in.lineNumber < 0 || in.lineNumber >= count) return;
   do {
@@ -97,7 +99,7 @@ void ExecuteScript(Interp& in) {
     const LineInfo& li = in.index.Line(in.scriptLines, in.lineNumber);
     switch (li.kind) {
       case LineInfo::Kind::Command: {
-        LoadCursor(in, li.wordEnd);
+        if (!IgnoresItsLine(li.cmd)) LoadCursor(in, li.wordEnd);
         CommandHandler handler = in.commands[static_cast<size_t>(li.cmd)];
         if (handler)
           handler(in);
@@ -117,6 +119,7 @@ void ExecuteScript(Interp& in) {
       default:
         break;
     }
+    in.cursor.fresh = false;        // only the line's own command reads it through a plan
     if (in.unexpectedError) break;  // reported at this line; no trap, no next line
     ApplyErrorTrap(in);
     ++in.lineNumber;

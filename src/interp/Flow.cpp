@@ -2,6 +2,7 @@
 // runs next, because the main loop adds one after each line.
 #include "interp/Flow.h"
 
+#include "interp/PreScan.h"
 #include "interp/Scanner.h"
 
 namespace cv {
@@ -50,10 +51,28 @@ void SkipBlock(Interp& in, bool elseEnds) {
     in.lineNumber = cached;
 }
 
-void Goto(Interp& in) {
-  std::string label = NextParamRequired(in);
-  GotoLabel(in, label);
+// GOTO's and GOSUB's label: NextParamRequired, then GotoLabel.  A label written
+// literally in the line is looked up once and its line kept with the line's plan.
+void JumpToParamLabel(Interp& in) {
+  const std::string_view label = NextParamView(in);
+  int32_t* cached = LiteralLabelLine(in);
+  if (label.empty()) {
+    SetError(in, RunError::MissingParameter);
+    return;
+  }
+  if (cached == nullptr) {
+    GotoLabel(in, label);
+    return;
+  }
+  if (in.errorCode != 0) return;
+  if (*cached == kLabelNotCached) *cached = in.index.FindLabel(in.scriptLines, label);
+  if (*cached < 0)
+    SetError(in, RunError::MissingLabel);
+  else
+    in.lineNumber = *cached;
 }
+
+void Goto(Interp& in) { JumpToParamLabel(in); }
 
 void Gosub(Interp& in) {
   if (in.gosubDepth >= kStackLevels) {
@@ -62,10 +81,7 @@ void Gosub(Interp& in) {
   }
   ++in.gosubDepth;
   in.gosubStack[static_cast<size_t>(in.gosubDepth)] = {in.lineNumber, in.repeatDepth};
-  if (in.errorCode == 0) {
-    std::string label = NextParamRequired(in);
-    GotoLabel(in, label);
-  }
+  if (in.errorCode == 0) JumpToParamLabel(in);
 }
 
 void Exit(Interp& in) {
@@ -157,6 +173,21 @@ void GotoLabel(Interp& in, std::string_view label) {
 
 void SkipFalseBranch(Interp& in) { SkipBlock(in, true); }
 void SkipElseBranch(Interp& in) { SkipBlock(in, false); }
+
+bool IgnoresItsLine(Cmd cmd) {
+  switch (cmd) {
+    case Cmd::Else:
+    case Cmd::End:
+    case Cmd::Repeat:
+    case Cmd::Exit:
+    case Cmd::Stop:
+    case Cmd::Break:
+    case Cmd::Rem:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void InstallFlowCommands(Interp& in) {
   InstallCommand(in, Cmd::Goto, Goto);

@@ -15,4 +15,8 @@ void SkipElseBranch(Interp& in);
 
 void InstallFlowCommands(Interp& in);
 
+// The flow commands that take no parameters and never look at their line (ELSE, END,
+// REPEAT, EXIT, STOP, BREAK, REM): the main loop need not copy it into the cursor.
+bool IgnoresItsLine(Cmd cmd);
+
 }  // namespace cv

@@ -14,6 +14,7 @@
 #include "commands/ListTarget.h"
 #include "interp/Errors.h"
 #include "interp/Host.h"
+#include "interp/PreScan.h"
 #include "interp/ScriptIndex.h"
 #include "interp/Tables.h"
 
@@ -37,6 +38,9 @@ struct CommandCursor {
   std::string line;
   int32_t pos = 1;
   std::array<int32_t, 4> numbers{};
+  // The line is the script's text as loaded and nothing has read it yet, so its first
+  // parameter may be read through the line's plan (PreScan.h).
+  bool fresh = false;
 
   int32_t Len() const { return static_cast<int32_t>(line.size()); }
   // The character at a 1-based position, or '\0' outside the line.
@@ -160,6 +164,10 @@ struct Interp {
   int32_t extBufferSize = 0;
 
   FunctionNameCache functionNames;
+  // Plans of the lines' first parameters, and the switch that sends every line through
+  // the plain text splice instead (the differential check compares the two).
+  PreScan prescan;
+  bool fastPaths = true;
   // Function calls being evaluated at the moment, one inside the other.
   int32_t callDepth = 0;
   // kMaxTextLength; tests lower it to reach the limit with little memory.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "functions/Evaluate.h"
+#include "interp/PreScan.h"
 
 namespace cv {
 namespace {
@@ -176,9 +177,49 @@ class GapScan {
   bool refused_ = false;
 };
 
+// Below this many characters from the read position to the line's end, a quote or a
+// variable reference is handled where it stands: moving so short a rest costs less than
+// opening a gap, and the work per edit stays bounded, so the scan stays linear.
+constexpr int32_t kShortRest = 256;
+
+// "%x" at the 1-based position p, expanded where it stands.  Returns the position to go
+// on from, or 0 when the line is refused.
+int32_t ExpandInPlace(Interp& in, int32_t p) {
+  CommandCursor& c = in.cursor;
+  const std::string* value =
+      p < c.Len() ? VariableValue(in, c.line[static_cast<size_t>(p)]) : nullptr;
+  if (value == nullptr) return p + 1;  // a plain "%"
+  if (c.line.size() - 2 + value->size() > in.maxTextLength) {
+    RefuseLine(in);
+    return 0;
+  }
+  Splice(c.line, static_cast<size_t>(p - 1), 2, *value);
+  return p + static_cast<int32_t>(value->size());
+}
+
+// The quote at the 1-based position p, removed with its closing quote; the text between
+// is stepped over.  Without a closing quote the text runs to the line's end.  Returns the
+// position to go on from, or 0 when the quote was the line's last character (the scan
+// then ends one beyond it).
+int32_t QuoteInPlace(Interp& in, int32_t p) {
+  CommandCursor& c = in.cursor;
+  std::string& line = c.line;
+  size_t e = static_cast<size_t>(p - 1);
+  line.erase(e, 1);
+  if (e == line.size()) {
+    c.pos = p + 1;
+    return 0;
+  }
+  while (e + 1 < line.size() && line[e] != '"') ++e;
+  if (line[e] != '"') return static_cast<int32_t>(e) + 2;
+  line.erase(e, 1);
+  return static_cast<int32_t>(e) + 1;
+}
+
 // Scans from the cursor while the position is at most Len + lastOffset and the
 // character is not one of `stops`.  Plain text is stepped over where it stands; a quote
-// or variable reference hands the scan to GapScan, a "@" to EvaluateFunction.
+// or variable reference is handled in place when little of the line follows it and
+// otherwise hands the scan to GapScan; a "@" goes to EvaluateFunction.
 inline void ScanUntil(Interp& in, uint8_t stops, int32_t lastOffset) {
   CommandCursor& c = in.cursor;
   for (;;) {
@@ -189,7 +230,16 @@ inline void ScanUntil(Interp& in, uint8_t stops, int32_t lastOffset) {
     while (p <= last && ((cls = ClassOf(data[p - 1])) & (stops | kSpecial)) == 0) ++p;
     c.pos = p;
     if (p > last || (cls & stops) != 0) return;
-    if (data[p - 1] != '@' && !GapScan(in, stops, lastOffset).Run()) return;
+    const char ch = data[p - 1];
+    if (ch != '@') {
+      if (c.Len() - p < kShortRest && in.fastPaths) {
+        const int32_t next = ch == '%' ? ExpandInPlace(in, p) : QuoteInPlace(in, p);
+        if (next == 0) return;
+        c.pos = next;
+        continue;
+      }
+      if (!GapScan(in, stops, lastOffset).Run()) return;
+    }
     EvaluateFunction(in);
     ++c.pos;
   }
@@ -197,7 +247,10 @@ inline void ScanUntil(Interp& in, uint8_t stops, int32_t lastOffset) {
 
 }  // namespace
 
-std::string_view NextParamView(Interp& in) {
+namespace {
+
+// NextParamView by the text splice.
+__attribute__((noinline)) std::string_view ScanParamView(Interp& in) {
   CommandCursor& c = in.cursor;
   if (c.pos > c.Len()) return {};
   while (c.pos < c.Len() && c.line[static_cast<size_t>(c.pos - 1)] == ' ') ++c.pos;
@@ -209,6 +262,19 @@ std::string_view NextParamView(Interp& in) {
   if (end <= start || in.unexpectedError) return {};
   return std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                          static_cast<size_t>(end - start));
+}
+
+}  // namespace
+
+std::string_view NextParamView(Interp& in) {
+  CommandCursor& c = in.cursor;
+  in.prescan.served = nullptr;
+  if (c.fresh) {
+    c.fresh = false;
+    std::string_view planned;
+    if (in.fastPaths && PlannedFirstParam(in, planned)) return planned;
+  }
+  return ScanParamView(in);
 }
 
 std::string NextParam(Interp& in) { return std::string(NextParamView(in)); }
@@ -225,7 +291,9 @@ std::string NextParamRequired(Interp& in) {
 }
 
 std::string_view NextArgView(Interp& in) {
+  if (in.prescan.frame != nullptr) return PlannedNextArg(in);
   CommandCursor& c = in.cursor;
+  c.fresh = false;
   if (c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')') ++c.pos;
   while (c.pos < c.Len() && c.line[static_cast<size_t>(c.pos - 1)] == ' ') ++c.pos;
   const int32_t start = c.pos;
@@ -249,6 +317,22 @@ int32_t NextArgInt(Interp& in) {
   return v;
 }
 
+ArgPlace PlaceOfArg(const Interp& in, std::string_view arg) {
+  if (in.prescan.frame != nullptr || arg.empty()) return {arg.data(), 0, arg.size()};
+  return {nullptr, static_cast<size_t>(arg.data() - in.cursor.line.data()), arg.size()};
+}
+
+std::string_view ArgAt(const Interp& in, ArgPlace place) {
+  if (place.data != nullptr || place.length == 0) return {place.data, place.length};
+  return std::string_view(in.cursor.line).substr(place.from, place.length);
+}
+
+bool MoreArgs(const Interp& in) {
+  if (in.prescan.frame != nullptr) return !PlannedArgsDone(in);
+  const CommandCursor& c = in.cursor;
+  return c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')';
+}
+
 void ReadFourNumbers(Interp& in) {
   for (int i = 0; i < 4; ++i) {
     int32_t v = TextToInt(NextParamView(in));
@@ -259,6 +343,7 @@ void ReadFourNumbers(Interp& in) {
 
 void ExpandVariable(Interp& in) {
   CommandCursor& c = in.cursor;
+  c.fresh = false;
   const std::string* value = VariableValue(in, c.At(c.pos + 1));
   if (value == nullptr) return;  // a plain "%"
   if (c.line.size() - 2 + value->size() > in.maxTextLength) {
@@ -272,6 +357,17 @@ void ExpandVariable(Interp& in) {
 
 int32_t TextToInt(std::string_view text) {
   if (text.empty()) return 0;
+  // Up to nine digits cannot overflow.
+  if (text.size() <= 9) {
+    uint32_t v = 0;
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+      const uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(text[i])) - '0';
+      if (d > 9) break;
+      v = v * 10 + d;
+    }
+    if (i == text.size()) return static_cast<int32_t>(v);
+  }
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i == text.size()) return kInvalidNumber;

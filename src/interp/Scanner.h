@@ -28,6 +28,18 @@ std::string NextArgOrDefault(Interp& in, std::string_view fallback);
 // TextToInt of the next argument; okFlag tells whether it was a number.
 int32_t NextArgInt(Interp& in);
 
+// Where an argument's text stands, so that a function can see it again after reading
+// later arguments (whose expansion may move the line's text).
+struct ArgPlace {
+  const char* data;  // the text itself when it does not live in the line
+  size_t from;       // otherwise its 0-based index in the line
+  size_t length;
+};
+ArgPlace PlaceOfArg(const Interp& in, std::string_view arg);
+std::string_view ArgAt(const Interp& in, ArgPlace place);
+// Whether the call being read has arguments left before its ")".
+bool MoreArgs(const Interp& in);
+
 // Four parameters into cursor.numbers: empty gives 0, not a number gives -1.
 void ReadFourNumbers(Interp& in);
 

@@ -11,9 +11,8 @@ void ScriptIndex::Reset(size_t lineCount) {
   labelsBuilt_ = false;
 }
 
-const LineInfo& ScriptIndex::Line(const std::vector<std::string>& lines, int32_t i) {
+const LineInfo& ScriptIndex::Classify(const std::vector<std::string>& lines, int32_t i) {
   LineInfo& li = info_[static_cast<size_t>(i)];
-  if (li.kind != LineInfo::Kind::NotYet) return li;
   const std::string& text = lines[static_cast<size_t>(i)];
   int32_t len = static_cast<int32_t>(text.size());
   li.kind = LineInfo::Kind::Nothing;
