@@ -11,7 +11,7 @@ namespace cv {
 namespace {
 
 void LoadCursor(Interp& in, int32_t pos) {
-  in.cursor.line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
+  StoreText(in.cursor.line, in.scriptLines[static_cast<size_t>(in.lineNumber)]);
   in.cursor.pos = pos;
 }
 
@@ -37,10 +37,11 @@ void Assignment(Interp& in, const LineInfo& li) {
     SetError(in, RunError::MissingEquals);
     return;
   }
+  if (AppendInPlace(in, li.slot)) return;
   std::string_view value = NextParamView(in);
   if (in.unexpectedError) return;  // the value could not be formed
   if (li.slot > 0) {
-    SetText(in.variables[static_cast<size_t>(li.slot)], value);
+    StoreText(in.variables[static_cast<size_t>(li.slot)], value);
   } else {
     SetCommandWord(in, li);
     AssignValue(in, in.commandWord, value);
@@ -130,9 +131,9 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
   if (!name.empty() && name[0] == '%') {
     char x = UpperChar(name.size() > 1 ? name[1] : '\0');
     if (x >= '1' && x <= '9') {
-      SetText(in.variables[static_cast<size_t>(x - '0')], value);
+      StoreText(in.variables[static_cast<size_t>(x - '0')], value);
     } else if (x >= 'A' && x <= 'Z') {
-      SetText(in.variables[static_cast<size_t>(x - 'A' + 10)], value);
+      StoreText(in.variables[static_cast<size_t>(x - 'A' + 10)], value);
     } else {
       SetError(in, RunError::BadTarget);
     }

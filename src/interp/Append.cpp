@@ -1,0 +1,79 @@
+// Variable storage: appends made where the variable is stored, and large storage given
+// back when a text shrinks.
+#include <string>
+#include <string_view>
+
+#include "interp/ExecuteScript.h"
+#include "interp/Scanner.h"
+
+namespace cv {
+namespace {
+
+// The slot (1..35) that "%x" names, or 0 (also for %0, which is no slot).
+int32_t SlotOf(char x) {
+  x = UpperChar(x);
+  if (x >= '1' && x <= '9') return x - '0';
+  if (x >= 'A' && x <= 'Z') return x - 'A' + 10;
+  return 0;
+}
+
+// Lowers the longest text for the time of a scan and puts it back however the scan ends.
+class LimitLowered {
+ public:
+  LimitLowered(Interp& in, size_t by) : in_(in), saved_(in.maxTextLength) {
+    in.maxTextLength -= by;
+  }
+  ~LimitLowered() { in_.maxTextLength = saved_; }
+  LimitLowered(const LimitLowered&) = delete;
+  LimitLowered& operator=(const LimitLowered&) = delete;
+
+ private:
+  Interp& in_;
+  const size_t saved_;
+};
+
+}  // namespace
+
+void StoreText(std::string& text, std::string_view value) {
+  if (text.capacity() > kKeptCapacity && value.size() < text.capacity() / 4) {
+    std::string(value).swap(text);  // a fresh buffer of the value's size
+    return;
+  }
+  SetText(text, value);
+}
+
+// The plain path copies the variable's value into the line at the reference, scans the
+// rest of the parameter behind it and copies the whole parameter back.  Inserted text is
+// never scanned and no function assigns a variable, so the parameter is the value
+// followed by the expansion of the rest, and the variable is unchanged until the line is
+// done.  Here the reference is replaced by one plain character instead of the value:
+// the scan sees the rest exactly as it would behind the value (no blanks skipped), and
+// the longest text is lowered by the value's length less that character, so that every
+// check of the line's length answers as it would with the value in the line.  Only the
+// expansion of the rest is then added to the variable.
+bool AppendInPlace(Interp& in, int32_t slot) {
+  if (!in.appendInPlace || slot <= 0) return false;
+  CommandCursor& c = in.cursor;
+  const int32_t p = c.pos;
+  if (p >= c.Len() || c.line[static_cast<size_t>(p - 1)] != '%' ||
+      SlotOf(c.line[static_cast<size_t>(p)]) != slot) {
+    return false;
+  }
+  std::string& target = in.variables[static_cast<size_t>(slot)];
+  const size_t held = target.size();
+  // An empty value costs nothing to copy; a value that does not fit into the line is
+  // refused by the plain path.
+  if (held == 0 || c.line.size() - 2 + held > in.maxTextLength) return false;
+  c.line.erase(static_cast<size_t>(p), 1);
+  c.line[static_cast<size_t>(p - 1)] = 'x';
+  std::string_view param;
+  {
+    LimitLowered lowered(in, held - 1);
+    param = NextParamView(in);
+  }
+  if (in.unexpectedError) return true;  // the value could not be formed: nothing assigned
+  if (!param.empty()) target.append(param.data() + 1, param.size() - 1);
+  return true;
+}
+
+}  // namespace cv
