@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "interp/ExecuteScript.h"
 #include "interp/Scanner.h"
 
@@ -32,11 +36,21 @@ class LimitLowered {
   const size_t saved_;
 };
 
+// The C library's allocator may keep freed memory for itself (glibc keeps the top of
+// its heap up to a threshold that grows with the blocks it has seen); this hands it back
+// to the system.  The Windows heap returns large blocks when they are freed.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 void StoreText(std::string& text, std::string_view value) {
   if (text.capacity() > kKeptCapacity && value.size() < text.capacity() / 4) {
     std::string(value).swap(text);  // a fresh buffer of the value's size
+    ReturnFreeMemory();
     return;
   }
   SetText(text, value);
