@@ -195,16 +195,17 @@ class AppendLines {
   }
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-  static constexpr const char* kStarts[] = {"",      "ab",        "\"x,y\"",  "\"%S@\"",
+  static constexpr const char* kStarts[] = {"",      "ab",         "\"x,y\"",    "\"%S@\"",
                                             "  pad", "0123456789", "\"a\"\"b\"", "12"};
   static constexpr const char* kTargets[] = {"%S", "%s", "%SX", "%1", "%T"};
   static constexpr const char* kEquals[] = {" = ", " =", " = = ", "  =   "};
   static constexpr const char* kRests[] = {
-      "abc",       " ",          "  ",        ",",           ",tail",      "\"",
-      "\"q,%S@x\"", "\"\"",      "%S",        "%s",          "%T",         "%1",
-      "%0",        "%%",         "%",         "@LEN(%S)",    "@LEN(%T",    "@SUCC(4)",
-      "@SUCC(x)",  "@UPPER(a%Sb)", "@CHR(44)", "@NOSUCH(x)", "@LEN(",      "@",
-      "@LEN",      ")",          "(",         "@POS(b,%S)",  "@LEN(\"a)\")"};
+      "abc",      " ",          "  ",         ",",           ",tail",
+      "\"",       "\"q,%S@x\"", "\"\"",       "%S",          "%s",
+      "%T",       "%1",         "%0",         "%%",          "%",
+      "@LEN(%S)", "@LEN(%T",    "@SUCC(4)",   "@SUCC(x)",    "@UPPER(a%Sb)",
+      "@CHR(44)", "@NOSUCH(x)", "@LEN(",      "@",           "@LEN",
+      ")",        "(",          "@POS(b,%S)", "@LEN(\"a)\")"};
   static constexpr const char* kOthers[] = {"%S =", "%T = %S%S", "%S = \"%S\"%S", "%S = %T%S",
                                             "%1 = %S"};
 
@@ -217,8 +218,8 @@ TEST(AppendInPlace, RandomLinesMatchThePlainPath) {
     const std::vector<std::string> lines = gen.Script();
     // The default limit, and limits that some lines reach.
     for (size_t limit : {size_t{0}, size_t{30} + seed % 60}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << " limit " << limit << " "
-                                      << TraceLines(lines));
+      SCOPED_TRACE(testing::Message()
+                   << "seed " << seed << " limit " << limit << " " << TraceLines(lines));
       auto fast = RunWith(lines, true, limit);
       auto plain = RunWith(lines, false, limit);
       ExpectSameRun(*fast, *plain);
