@@ -60,11 +60,10 @@ void StoreText(std::string& text, std::string_view value) {
 // rest of the parameter behind it and copies the whole parameter back.  Inserted text is
 // never scanned and no function assigns a variable, so the parameter is the value
 // followed by the expansion of the rest, and the variable is unchanged until the line is
-// done.  Here the reference is replaced by one plain character instead of the value:
-// the scan sees the rest exactly as it would behind the value (no blanks skipped), and
-// the longest text is lowered by the value's length less that character, so that every
-// check of the line's length answers as it would with the value in the line.  Only the
-// expansion of the rest is then added to the variable.
+// done.  Here the reference stays in the line and the scan starts behind it; the
+// longest text is lowered by the value's length less the reference's two characters, so
+// that every check of the line's length answers as it would with the value in the line.
+// Only the expansion of the rest is then added to the variable.
 bool AppendInPlace(Interp& in, int32_t slot) {
   if (!in.appendInPlace || slot <= 0) return false;
   CommandCursor& c = in.cursor;
@@ -75,18 +74,23 @@ bool AppendInPlace(Interp& in, int32_t slot) {
   }
   std::string& target = in.variables[static_cast<size_t>(slot)];
   const size_t held = target.size();
-  // An empty value costs nothing to copy; a value that does not fit into the line is
-  // refused by the plain path.
-  if (held == 0 || c.line.size() - 2 + held > in.maxTextLength) return false;
-  c.line.erase(static_cast<size_t>(p), 1);
-  c.line[static_cast<size_t>(p - 1)] = 'x';
+  // A value of one character or none costs nothing to copy; a value that does not fit
+  // into the line is refused by the plain path.
+  if (held < 2 || c.line.size() - 2 + held > in.maxTextLength) return false;
+  // NextParamView skips the blanks at its start, which behind the value are part of the
+  // parameter: they stay in the line unread, in front of the text that it returns.
+  const int32_t rest = p + 2;
+  int32_t start = rest;
+  while (start < c.Len() && c.line[static_cast<size_t>(start - 1)] == ' ') ++start;
+  c.pos = rest;
   std::string_view param;
   {
-    LimitLowered lowered(in, held - 1);
+    LimitLowered lowered(in, held - 2);
     param = NextParamView(in);
   }
   if (in.unexpectedError) return true;  // the value could not be formed: nothing assigned
-  if (!param.empty()) target.append(param.data() + 1, param.size() - 1);
+  target.append(static_cast<size_t>(start - rest), ' ');
+  target.append(param);
   return true;
 }
 
