@@ -47,13 +47,9 @@ void ReturnFreeMemory() {
 
 }  // namespace
 
-void StoreText(std::string& text, std::string_view value) {
-  if (text.capacity() > kKeptCapacity && value.size() < text.capacity() / 4) {
-    std::string(value).swap(text);  // a fresh buffer of the value's size
-    ReturnFreeMemory();
-    return;
-  }
-  SetText(text, value);
+void StoreInFreshStorage(std::string& text, std::string_view value) {
+  std::string(value).swap(text);
+  ReturnFreeMemory();
 }
 
 // The plain path copies the variable's value into the line at the reference, scans the

@@ -10,8 +10,12 @@
 namespace cv {
 namespace {
 
-void LoadCursor(Interp& in, int32_t pos) {
-  StoreText(in.cursor.line, in.scriptLines[static_cast<size_t>(in.lineNumber)]);
+[[gnu::always_inline]] inline void LoadCursor(Interp& in, int32_t pos) {
+  std::string& line = in.cursor.line;
+  // A buffer that grew to hold a large expansion is not kept for the next line.
+  if (line.capacity() > kKeptCapacity) [[unlikely]]
+    StoreInFreshStorage(line, {});
+  line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
   in.cursor.pos = pos;
 }
 
@@ -37,7 +41,7 @@ void Assignment(Interp& in, const LineInfo& li) {
     SetError(in, RunError::MissingEquals);
     return;
   }
-  if (AppendInPlace(in, li.slot)) return;
+  if (li.appendsToItself && AppendInPlace(in, li.slot)) return;
   std::string_view value = NextParamView(in);
   if (in.unexpectedError) return;  // the value could not be formed
   if (li.slot > 0) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "interp/Interp.h"
+#include "interp/Scanner.h"
 
 namespace cv {
 
@@ -17,8 +18,23 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value);
 // quarter of it; smaller storage is kept for reuse.
 inline constexpr size_t kKeptCapacity = size_t{1} << 20;
 
-// Sets a text (a variable, the line buffer) to a value that does not point into it.
-void StoreText(std::string& text, std::string_view value);
+// True when a text's storage is far larger than a value of this size needs.
+inline bool Oversized(const std::string& text, size_t size) {
+  return text.capacity() > kKeptCapacity && size < text.capacity() / 4;
+}
+
+// Sets a text to a value that does not point into it, in fresh storage of the value's
+// size, and gives the memory that is freed back to the system.
+void StoreInFreshStorage(std::string& text, std::string_view value);
+
+// Sets a variable to a value that does not point into it.
+inline void StoreText(std::string& text, std::string_view value) {
+  if (Oversized(text, value.size())) [[unlikely]] {
+    StoreInFreshStorage(text, value);
+  } else {
+    SetText(text, value);
+  }
+}
 
 // "%X = %X...": adds the expansion of the rest of the parameter to the variable where it
 // is stored, with the result the plain assignment gives.  Called with the cursor on the

@@ -27,6 +27,8 @@ struct LineInfo {
   int32_t wordEnd = 0;    // 1-based position after the word (a blank or Len + 1)
   // For an assignment: the variable's slot (1..35), or 0 when the name names none.
   int32_t slot = 0;
+  // For an assignment: the value starts with a reference to that variable ("%X = %X...").
+  bool appendsToItself = false;
   // Cached targets of SkipFalseBranch and SkipElseBranch: kNotCached, kNoMatch or a line.
   int32_t falseBranch = kNotCached;
   int32_t elseBranch = kNotCached;
@@ -39,13 +41,18 @@ class ScriptIndex {
  public:
   void Reset(size_t lineCount);
   // The command word facts of line i (found on first use).
-  const LineInfo& Line(const std::vector<std::string>& lines, int32_t i);
+  const LineInfo& Line(const std::vector<std::string>& lines, int32_t i) {
+    const LineInfo& li = info_[static_cast<size_t>(i)];
+    return li.kind != LineInfo::Kind::NotYet ? li : Classify(lines, i);
+  }
   LineKindValue Block(const std::vector<std::string>& lines, int32_t i);
   LineInfo& Raw(int32_t i) { return info_[static_cast<size_t>(i)]; }
   // The first line that is ":" + label ignoring the case of a..z, or -1.
   int32_t FindLabel(const std::vector<std::string>& lines, std::string_view label);
 
  private:
+  const LineInfo& Classify(const std::vector<std::string>& lines, int32_t i);
+
   std::vector<LineInfo> info_;
   std::unordered_map<std::string, int32_t> labels_;
   bool labelsBuilt_ = false;
