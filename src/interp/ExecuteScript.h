@@ -14,8 +14,9 @@ namespace cv {
 // that is neither).
 void AssignValue(Interp& in, std::string_view name, std::string_view value);
 
-// Text storage larger than this is given back when the text shrinks to less than a
-// quarter of it; smaller storage is kept for reuse.
+// Storage larger than this is given back: a variable's when its value shrinks to less
+// than a quarter of it, the line buffer's before the next line is loaded.  Smaller
+// storage is kept for reuse.
 inline constexpr size_t kKeptCapacity = size_t{1} << 20;
 
 // True when a text's storage is far larger than a value of this size needs.
