@@ -10,8 +10,12 @@
 namespace cv {
 namespace {
 
-void LoadCursor(Interp& in, int32_t pos) {
-  in.cursor.line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
+[[gnu::always_inline]] inline void LoadCursor(Interp& in, int32_t pos) {
+  std::string& line = in.cursor.line;
+  // A buffer that grew to hold a large expansion is not kept for the next line.
+  if (line.capacity() > kKeptCapacity) [[unlikely]]
+    StoreInFreshStorage(line, {});
+  line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
   in.cursor.pos = pos;
   in.cursor.fresh = true;
 }
@@ -38,10 +42,11 @@ void Assignment(Interp& in, const LineInfo& li) {
     SetError(in, RunError::MissingEquals);
     return;
   }
+  if (li.appendsToItself && AppendInPlace(in, li.slot)) return;
   std::string_view value = NextParamView(in);
   if (in.unexpectedError) return;  // the value could not be formed
   if (li.slot > 0) {
-    SetText(in.variables[static_cast<size_t>(li.slot)], value);
+    StoreText(in.variables[static_cast<size_t>(li.slot)], value);
   } else {
     SetCommandWord(in, li);
     AssignValue(in, in.commandWord, value);
@@ -133,9 +138,9 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
   if (!name.empty() && name[0] == '%') {
     char x = UpperChar(name.size() > 1 ? name[1] : '\0');
     if (x >= '1' && x <= '9') {
-      SetText(in.variables[static_cast<size_t>(x - '0')], value);
+      StoreText(in.variables[static_cast<size_t>(x - '0')], value);
     } else if (x >= 'A' && x <= 'Z') {
-      SetText(in.variables[static_cast<size_t>(x - 'A' + 10)], value);
+      StoreText(in.variables[static_cast<size_t>(x - 'A' + 10)], value);
     } else {
       SetError(in, RunError::BadTarget);
     }

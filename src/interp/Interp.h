@@ -172,6 +172,9 @@ struct Interp {
   int32_t callDepth = 0;
   // kMaxTextLength; tests lower it to reach the limit with little memory.
   size_t maxTextLength = kMaxTextLength;
+  // "%X = %X..." appends to the variable in place (AppendInPlace); tests and the fuzz
+  // target turn it off to compare with the plain assignment.
+  bool appendInPlace = true;
 
   // The upper-cased command word of the line being executed.
   std::string commandWord;

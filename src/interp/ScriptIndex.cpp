@@ -28,11 +28,21 @@ const LineInfo& ScriptIndex::Classify(const std::vector<std::string>& lines, int
   if (first == '\r') return li;
   if (first == '%') {
     li.kind = LineInfo::Kind::Assign;
-    char x = end - pos > 1 ? UpperChar(text[static_cast<size_t>(pos)]) : '\0';
-    if (x >= '1' && x <= '9')
-      li.slot = x - '0';
-    else if (x >= 'A' && x <= 'Z')
-      li.slot = x - 'A' + 10;
+    auto slotOf = [](char x) {
+      x = UpperChar(x);
+      if (x >= '1' && x <= '9') return x - '0';
+      if (x >= 'A' && x <= 'Z') return x - 'A' + 10;
+      return 0;
+    };
+    li.slot = end - pos > 1 ? slotOf(text[static_cast<size_t>(pos)]) : 0;
+    int32_t value = end;
+    while (value <= len && (text[static_cast<size_t>(value - 1)] == ' ' ||
+                            text[static_cast<size_t>(value - 1)] == '=')) {
+      ++value;
+    }
+    li.appendsToItself = li.slot > 0 && value < len &&
+                         text[static_cast<size_t>(value - 1)] == '%' &&
+                         slotOf(text[static_cast<size_t>(value)]) == li.slot;
     return li;
   }
   std::string word = UpperAscii(

@@ -27,6 +27,8 @@ struct LineInfo {
   int32_t wordEnd = 0;    // 1-based position after the word (a blank or Len + 1)
   // For an assignment: the variable's slot (1..35), or 0 when the name names none.
   int32_t slot = 0;
+  // For an assignment: the value starts with a reference to that variable ("%X = %X...").
+  bool appendsToItself = false;
   // Cached targets of SkipFalseBranch and SkipElseBranch: kNotCached, kNoMatch or a line.
   int32_t falseBranch = kNotCached;
   int32_t elseBranch = kNotCached;
