@@ -209,6 +209,7 @@ Outcome Run(const std::vector<std::string>& lines, size_t maxVariableBytes, bool
   cv::Interp in(host);
   cv::InstallCoreHandlers(in);
   in.fastPaths = fastPaths;
+  in.appendInPlace = fastPaths;
   // Low enough that expansions reach it, so that both ways of reading meet the limit.
   in.maxTextLength = size_t{1} << 20;
   in.scriptLines = lines;
