@@ -23,9 +23,11 @@
 //   - ProcessMessages (before every line and in every WAIT pass) counts its calls and
 //     sets stopFlag after kLineBudget of them, or as soon as a variable holds more than
 //     the variable limit (so "%A = %A%A" loops stop before memory runs out), or once the
-//     text it has seen (all variables and the last line, summed over the calls) passes
+//     text it has seen (all variables, summed over the calls) passes
 //     kTextBudget: a loop that copies a large or slowly growing variable on every line
-//     does quadratic work and would otherwise take many seconds under the sanitizers;
+//     does quadratic work and would otherwise take many seconds under the sanitizers
+//     (the line itself is not counted: an append in place never holds the value there,
+//     and both ways of running a script must stop at the same line);
 //   - message boxes answer by cycling through button codes, input dialogs answer OK
 //     and Cancel in turn;
 //   - no file exists, and priority changes are ignored.
@@ -80,7 +82,6 @@ class FuzzHost final : public cv::Host {
   explicit FuzzHost(size_t maxVariableBytes) : maxVariableBytes_(maxVariableBytes) {}
   void ProcessMessages(cv::Interp& in) override {
     if (++calls_ >= kLineBudget) in.stopFlag = true;
-    text_ += in.cursor.line.size();
     for (const std::string& v : in.variables) {
       if (v.size() > maxVariableBytes_) in.stopFlag = true;
       text_ += v.size();
