@@ -43,9 +43,14 @@ pe_machine() {
   od -An -tx2 -j$((lfanew + 4)) -N2 "$1" | tr -d ' '
 }
 
-# starts_with FILE PREFIX_FILE: FILE begins with the bytes of PREFIX_FILE.
+# starts_with FILE RUNTIME: FILE begins with the bytes of RUNTIME, apart from the image
+# checksum in the optional header, which cvpack sets for the whole packed program.
 starts_with() {
-  cmp -s -n "$(stat -c %s "$2")" "$1" "$2"
+  local size sum
+  size=$(stat -c %s "$2")
+  sum=$(($(od -An -tu4 -j60 -N4 "$2" | tr -d ' ') + 88))
+  cmp -s -n "$sum" "$1" "$2" &&
+    cmp -s -n "$((size - sum - 4))" <(tail -c +$((sum + 5)) "$1") <(tail -c +$((sum + 5)) "$2")
 }
 
 cp "$root/examples/hello.cvn" "$work/hello.cvn"
