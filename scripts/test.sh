@@ -88,8 +88,12 @@ ctest_step() {
       tail -n 400
     echo "-----"
   fi
-  # ctest's own closing lines.
+  # ctest's own closing lines, and the tests that passed only when run again.
   sed -n '/tests passed, .* out of /,$p' "$log" | grep -v '^$'
+  if [ $rc -eq 0 ] && grep -q -E '\*\*\*(Failed|Timeout|Exception)' "$log"; then
+    echo "passed on the second run:"
+    grep -E '\*\*\*(Failed|Timeout|Exception)' "$log" | sed 's/^/  /'
+  fi
   if [ $rc -eq 0 ]; then
     record ok "$name" "$(elapsed "$start")" "${total:-0} tests"
   else
@@ -179,7 +183,11 @@ if build_preset win64; then
   if step "xvfb" "$logs/xvfb.log" wine_start_xvfb &&
     { [ $had_prefix = 1 ] || step "wine prefix (new)" "$logs/wine-prefix.log" wine_prepare_prefix; } &&
     step "wineserver + warm-up" "$logs/wineserver.log" wine_start_server; then
-    ctest_step "test win64 (Wine)" "$logs/test-win64.log" ctest --preset win64
+    # Under Wine on a loaded machine a test process now and then dies before its first
+    # line (no output at all, within a few hundredths of a second): a failed test runs
+    # once more, and the summary names every test that needed the second run.
+    ctest_step "test win64 (Wine)" "$logs/test-win64.log" ctest --preset win64 \
+      --repeat until-pass:2
   else
     record FAIL "wine session" "-" "see build/win64/*.log"
   fi
