@@ -5,52 +5,18 @@
 #   tests/cvpack/cvpack_cli.sh PATH/TO/cvpack
 set -u
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PATH/TO/cvpack" >&2
-  exit 2
-fi
-CVPACK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/cvpack-cli.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
+. "$(dirname "$0")/checks.sh" cli "$@"
 unset CORVANE_RUNTIME_DIR
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# run WANT_STATUS DESCRIPTION COMMAND...: runs the command with stdout in out.txt and
-# stderr in err.txt and checks its exit status.
-run() {
-  local want=$1 what=$2
-  shift 2
-  "$@" >out.txt 2>err.txt
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "$what: exit status $got, expected $want"
-    sed 's/^/  stderr: /' err.txt >&2
-  fi
-}
-
-expect_err() {  # TEXT DESCRIPTION: stderr of the last run mentions TEXT
-  grep -qF -- "$1" err.txt || fail "$2: stderr lacks '$1': $(cat err.txt)"
-}
 expect_out() {  # TEXT DESCRIPTION: stdout of the last run has a line equal to TEXT
   grep -qxF -- "$1" out.txt || fail "$2: stdout lacks the line '$1': $(cat out.txt)"
 }
 expect_absent() {  # FILE DESCRIPTION
   [ ! -e "$1" ] || fail "$2: $1 exists"
 }
-expect_same() {  # FILE1 FILE2 DESCRIPTION
-  cmp -s "$1" "$2" || fail "$3: $1 and $2 differ"
-}
 expect_prefix() {  # PREFIX_FILE FILE DESCRIPTION: FILE starts with the bytes of PREFIX_FILE
   cmp -s -n "$(stat -c %s "$1")" "$1" "$2" || fail "$3: $2 does not start with $1"
 }
-size() { stat -c %s "$1"; }
 
 printf 'MZ runtime x86\0\1\2\3' >rt86.exe
 printf 'MZ runtime x64\0\4\5\6\7' >rt64.exe
@@ -285,8 +251,4 @@ fi
 leftovers=$(find "$work" -name '.*.tmp' | head -5)
 [ -z "$leftovers" ] || fail "temporary files left behind: $leftovers"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "cvpack command line: all checks passed"
+finish "cvpack command line"

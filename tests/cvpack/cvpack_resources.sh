@@ -9,38 +9,13 @@
 #   tests/cvpack/cvpack_resources.sh PATH/TO/cvpack
 set -u
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PATH/TO/cvpack" >&2
-  exit 2
-fi
-CVPACK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 HERE=$(cd "$(dirname "$0")" && pwd)
 READER="python3 $HERE/pe_resources.py"
 for tool in x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc x86_64-w64-mingw32-windres \
   i686-w64-mingw32-windres x86_64-w64-mingw32-objdump osslsigncode openssl; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/cvpack-resources.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-run() {  # WANT_STATUS DESCRIPTION COMMAND...: stdout in out.txt, stderr in err.txt
-  local want=$1 what=$2
-  shift 2
-  "$@" >out.txt 2>err.txt
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "$what: exit status $got, expected $want"
-    sed 's/^/  stderr: /' err.txt >&2
-  fi
-}
-expect_err() { grep -qF -- "$1" err.txt || fail "$2: stderr lacks '$1': $(cat err.txt)"; }
+. "$HERE/checks.sh" resources "$@"
 
 $READER icon old.ico 16 32
 $READER icon app.ico 16 24 32 48 64 256
@@ -196,8 +171,4 @@ done
 leftovers=$(find "$work" -name '.*.tmp' | head -5)
 [ -z "$leftovers" ] || fail "temporary files left behind: $leftovers"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "program resources: all checks passed"
+finish "program resources"

@@ -7,40 +7,13 @@
 #   tests/cvpack/cvpack_signed.sh PATH/TO/cvpack
 set -u
 
-if [ $# -ne 1 ] || [ ! -x "$1" ]; then
-  echo "usage: $0 PATH/TO/cvpack" >&2
-  exit 2
-fi
-CVPACK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 PATCH=$(cd "$(dirname "$0")" && pwd)/pe_patch.py
 for tool in openssl osslsigncode x86_64-w64-mingw32-gcc i686-w64-mingw32-gcc; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 done
+. "$(dirname "$0")/checks.sh" signed "$@"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/cvpack-signed.XXXXXX") || exit 2
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 2
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-run() {  # WANT_STATUS DESCRIPTION COMMAND...: stdout in out.txt, stderr in err.txt
-  local want=$1 what=$2
-  shift 2
-  "$@" >out.txt 2>err.txt
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    fail "$what: exit status $got, expected $want"
-    sed 's/^/  stderr: /' err.txt >&2
-    sed 's/^/  stdout: /' out.txt >&2
-  fi
-}
-expect_err() { grep -qF -- "$1" err.txt || fail "$2: stderr lacks '$1': $(cat err.txt)"; }
 expect_out() { grep -qF -- "$1" out.txt || fail "$2: stdout lacks '$1': $(cat out.txt)"; }
-expect_same() { cmp -s "$1" "$2" || fail "$3: $1 and $2 differ"; }
-size() { stat -c %s "$1"; }
 sign() {  # IN OUT
   osslsigncode sign -certs cert.pem -key key.pem -n "Corvane test" -in "$1" -out "$2" >/dev/null 2>sign.err ||
     fail "osslsigncode sign $1: $(cat sign.err)"
@@ -135,8 +108,4 @@ for entry in "${bad_tables[@]}"; do
   [ ! -e refused.exe ] || fail "attach onto: $what: refused.exe was written"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "signed programs: all checks passed"
+finish "signed programs"
