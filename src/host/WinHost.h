@@ -12,7 +12,16 @@ class WinHost final : public dialogs::DialogHost {
  public:
   explicit WinHost(win::Application& app) : app_(app) {}
 
-  void ProcessMessages(Interp&) override { app_.PollMessages(); }
+  // The main loop calls this only every kLinesPerCall-th line: under Wine even the call and
+  // the look at the tick count cost a simple line a fifth of its time.  A slow line holds
+  // the look back by at most that many lines more, and an exception that escaped a
+  // callback asks for it before the next line (win::EscapeAlarm).  Waits call it on every
+  // pass, and PollMessages looks into the queue when its interval has passed.
+  static constexpr int32_t kLinesPerCall = 16;
+  void ProcessMessages(Interp& in) override {
+    app_.PollMessages();
+    in.linesToHostCall = kLinesPerCall;
+  }
   void Sleep(int32_t milliseconds) override;
   uint32_t TickCount() override;
   int32_t ShowMessageBox(Interp&, const std::string& caption, const std::string& text,

@@ -11,6 +11,7 @@
 #include "win/DdeCommand.h"
 #include "win/DesktopCommands.h"
 #include "win/ExtensionLibraries.h"
+#include "win/WindowGuard.h"
 #include "win/WindowRefs.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -19,6 +20,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   cv::host::WinHost host(app);
   cv::Interp in(host);
+  cv::win::EscapeAlarm escapeAlarm(in.linesToHostCall);
   cv::InstallCoreHandlers(in);
   cv::win::InstallDesktopCommands(in);
   cv::win::InstallExtensionLibraries(in, app.Window());

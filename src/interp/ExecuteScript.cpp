@@ -94,7 +94,12 @@ void ExecuteScript(Interp& in) {
   if (count == 0) return;
   if (in.lineNumber < 0 || in.lineNumber >= count) return;
   do {
-    in.host->ProcessMessages(in);
+    // A virtual call before every line costs a simple line a tenth of its time: the host
+    // says how many lines may pass without one.
+    if (--in.linesToHostCall <= 0) {
+      in.linesToHostCall = 1;
+      in.host->ProcessMessages(in);
+    }
     // An unexpected error during the dispatch ends the run before another line starts.
     if (in.stopFlag) break;
     if (in.scriptLines[static_cast<size_t>(in.lineNumber)].size() > in.maxTextLength) {

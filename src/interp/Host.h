@@ -35,7 +35,9 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Dispatches every waiting message without waiting for new ones.
+  // Dispatches every waiting message without waiting for new ones.  The main loop calls it
+  // before every line, or only every Interp::linesToHostCall lines when the host sets that
+  // here; every pass of a wait calls it as well.
   virtual void ProcessMessages(Interp&) {}
   virtual void Sleep(int32_t milliseconds) = 0;
   // Milliseconds since some fixed moment; wraps modulo 2^32.

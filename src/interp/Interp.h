@@ -170,6 +170,11 @@ struct Interp {
   bool fastPaths = true;
   // Function calls being evaluated at the moment, one inside the other.
   int32_t callDepth = 0;
+  // Lines the main loop lets pass before it calls Host::ProcessMessages again. A host
+  // that never sets it is called before every line; one that sets it in ProcessMessages
+  // is called that much less often, and setting it to zero (from anywhere) asks for the
+  // call before the next line.
+  int32_t linesToHostCall = 0;
   // kMaxTextLength; tests lower it to reach the limit with little memory.
   size_t maxTextLength = kMaxTextLength;
   // "%X = %X..." appends to the variable in place (AppendInPlace); tests and the fuzz

@@ -3,7 +3,10 @@
 
 namespace cv::win {
 
-void RecordEscapedException() noexcept { detail::escapedException = true; }
+void RecordEscapedException() noexcept {
+  detail::escapedException = true;
+  if (detail::escapeAlarm != nullptr) *detail::escapeAlarm = 0;
+}
 
 bool TakeEscapedException() noexcept { return std::exchange(detail::escapedException, false); }
 

@@ -7,6 +7,7 @@
 // takes the record afterwards and reports it as the run's unexpected error.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 namespace cv::win {
@@ -15,10 +16,24 @@ namespace detail {
 // Process-wide by nature: the callbacks that set it cannot be handed any state of ours
 // except through their window, and every message loop of the thread must see it.
 inline bool escapedException = false;
+inline int32_t* escapeAlarm = nullptr;
 }  // namespace detail
 
 // Notes that an exception escaped a callback.  GUI thread only.
 void RecordEscapedException() noexcept;
+
+// While it lives, a recorded escape also sets the count it was given to zero: the
+// interpreter's lines until it next calls its host, so that an escape is reported before
+// the next line even where the host is called only every few lines.
+class EscapeAlarm {
+ public:
+  explicit EscapeAlarm(int32_t& linesToHostCall) noexcept {
+    detail::escapeAlarm = &linesToHostCall;
+  }
+  ~EscapeAlarm() { detail::escapeAlarm = nullptr; }
+  EscapeAlarm(const EscapeAlarm&) = delete;
+  EscapeAlarm& operator=(const EscapeAlarm&) = delete;
+};
 
 // True (once) when an exception escaped a callback since the last call.
 bool TakeEscapedException() noexcept;

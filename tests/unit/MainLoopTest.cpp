@@ -330,6 +330,55 @@ TEST(ErrorTrap, TrappedValuesStayUntilTheNextTrap) {
   EXPECT_EQ(s->in.trappedLine, 12);
 }
 
+// The host says how many lines may pass before the main loop calls it again; zero, set
+// while a line runs (the runtime's alarm for an exception that escaped a callback), asks
+// for the call before the next line.
+class CountdownHost : public TestHost {
+ public:
+  int32_t linesPerCall = 1;
+  std::vector<int32_t> calledBefore;  // the line numbers the calls came before
+  void ProcessMessages(cv::Interp& in) override {
+    TestHost::ProcessMessages(in);
+    calledBefore.push_back(in.lineNumber);
+    in.linesToHostCall = linesPerCall;
+  }
+  int32_t ShowMessageBox(cv::Interp& in, const std::string& caption, const std::string& text,
+                         uint16_t style, cv::BoxKind kind) override {
+    in.linesToHostCall = 0;
+    return TestHost::ShowMessageBox(in, caption, text, style, kind);
+  }
+};
+
+TEST(MainLoop, HostCallsComeEverySoManyLinesOrAtOnceWhenAskedFor) {
+  struct Case {
+    int32_t linesPerCall;
+    std::vector<std::string> lines;
+    std::vector<int32_t> calledBefore;
+  };
+  const std::vector<std::string> ten(10, "%A = @SUCC(%A)");
+  std::vector<std::string> withBox = ten;
+  withBox[5] = "INFO now";
+  const Case cases[] = {
+      {1, ten, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {4, ten, {0, 4, 8}},
+      {1000, ten, {0}},
+      {1000, withBox, {0, 6}},
+      {3, withBox, {0, 3, 6, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.linesPerCall << " " << TraceLines(c.lines));
+    CountdownHost host;
+    host.linesPerCall = c.linesPerCall;
+    cv::Interp in{host};
+    cv::InstallCoreHandlers(in);
+    in.scriptLines = c.lines;
+    cv::InitInterpreter(in, "\"prog\" \"script.exe\"", 1);
+    cv::ExecuteScript(in);
+    EXPECT_EQ(host.calledBefore, c.calledBefore);
+    EXPECT_EQ(in.errorCode, 0);
+  }
+}
+
 }  // namespace
 }  // namespace cvtest
 

@@ -147,6 +147,21 @@ TEST(WinApplication, PollMessagesReportsAnEscapedExceptionAtTheNextCall) {
   EXPECT_FALSE(cv::win::TakeEscapedException());
 }
 
+TEST(WinApplication, EscapeAlarmAsksForTheHostCallBeforeTheNextLine) {
+  int32_t linesToHostCall = 16;
+  {
+    cv::win::EscapeAlarm alarm(linesToHostCall);
+    cv::win::RecordEscapedException();
+    EXPECT_EQ(linesToHostCall, 0);
+    EXPECT_TRUE(cv::win::TakeEscapedException());
+  }
+  // Once the alarm is gone, a record touches nothing of the run it belonged to.
+  linesToHostCall = 16;
+  cv::win::RecordEscapedException();
+  EXPECT_EQ(linesToHostCall, 16);
+  EXPECT_TRUE(cv::win::TakeEscapedException());
+}
+
 TEST(WinApplication, EscapedExceptionIsReportedOnceAfterDispatch) {
   Application app(GetModuleHandleA(nullptr), 0);
   UniqueHwnd window = FailingWindow();

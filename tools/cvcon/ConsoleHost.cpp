@@ -2,6 +2,7 @@
 #include "ConsoleHost.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -19,6 +20,8 @@
 #endif
 
 namespace cv {
+
+void ConsoleHost::ProcessMessages(Interp& in) { in.linesToHostCall = INT32_MAX; }
 
 void ConsoleHost::Sleep(int32_t milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

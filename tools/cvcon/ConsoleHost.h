@@ -12,6 +12,8 @@ class ConsoleHost final : public Host {
  public:
   ConsoleHost(std::FILE* out, std::FILE* in) : out_(out), in_(in) {}
 
+  // Nothing waits to be dispatched on a console: the main loop need not call between lines.
+  void ProcessMessages(Interp& in) override;
   void Sleep(int32_t milliseconds) override;
   uint32_t TickCount() override;
   int32_t ShowMessageBox(Interp&, const std::string& caption, const std::string& text,
