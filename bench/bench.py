@@ -6,7 +6,9 @@ Every measurement is the CPU time (user + system) of one whole process, start-up
 included, as the kernel reports it when the process is reaped (os.wait4); each cell
 of the table is the median of N runs. The runs are interleaved (round 1 of every task
 and language, then round 2, ...) so that a change of machine load hits all columns
-alike. The peers are the system's own interpreters (SYSTEM below), never the Python
+alike, and they all run on one CPU (--cpu): the CPUs of a virtual machine may run at
+different speeds (on this one, by up to 1.7 times), and a ratio of two runs on
+different CPUs would measure that. The peers are the system's own interpreters (SYSTEM below), never the Python
 that happens to run this file.
 """
 
@@ -191,6 +193,17 @@ def paired_ratio(task, lang, base, base_task=None):
                              for a, b in pairs)
 
 
+def pin_to_one_cpu(cpu):
+    """Keeps this process and every run it starts on one CPU; returns its number."""
+    allowed = os.sched_getaffinity(0)
+    cpu = min(allowed) if cpu is None else cpu
+    if cpu not in allowed:
+        sys.exit("bench: CPU %d is not one this process may use (%s)"
+                 % (cpu, ", ".join(map(str, sorted(allowed)))))
+    os.sched_setaffinity(0, {cpu})
+    return cpu
+
+
 def loadavg():
     try:
         return "%.2f %.2f %.2f" % os.getloadavg()
@@ -202,9 +215,12 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--cvcon", required=True)
     ap.add_argument("-n", type=int, default=5, help="runs per measurement (default 5)")
+    ap.add_argument("--cpu", type=int, help="the CPU every run is kept on (default: the"
+                    " first this process may use)")
     args = ap.parse_args()
     if args.n < 1:
         sys.exit("bench: -n must be at least 1")
+    cpu = pin_to_one_cpu(args.cpu)
 
     for path in SYSTEM.values():
         if not os.access(path, os.X_OK):
@@ -240,8 +256,8 @@ def main():
              os.cpu_count() or 0, load_before, load_after))
     print("cvcon %s | %s %s | %s %s | %s %s"
           % (args.cvcon, tclsh, tcl_version, bash, bash_version, python, python_version))
-    print("Median CPU time (user + system) of %d runs per cell (start-up: %d runs), whole"
-          % (args.n, args.n * STARTUP_REPEAT))
+    print("Median CPU time (user + system) of %d runs per cell (start-up: %d runs) on CPU %d,"
+          " whole" % (args.n, args.n * STARTUP_REPEAT, cpu))
     print("process including start-up. X/cv = X's time divided by cvcon's in the same round")
     print("(median over the rounds): above 1 means cvcon is faster.")
     print()

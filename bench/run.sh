@@ -2,26 +2,29 @@
 # Times Corvane scripts under cvcon beside the same work in Tcl, bash and Python 3 and
 # prints one table. Not part of the test command.
 #
-#   bench/run.sh [-n N] [path/to/cvcon]
+#   bench/run.sh [-n N] [--cpu C] [path/to/cvcon]
 #
 #   -n N    runs per measurement, the median is reported (default 5)
+#   --cpu C the CPU every run is kept on (default: the first one this may use)
 #   cvcon   default build/native/cvcon (cmake --preset native && cmake --build --preset native)
 #
 # Generated scripts go to build/bench-work/. Needs /usr/bin/tclsh, /usr/bin/bash and
 # /usr/bin/python3, the system's interpreters.
 set -euo pipefail
 
-usage() { sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; }
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 runs=5
 cvcon=""
+cpu=()
 while [ $# -gt 0 ]; do
   case $1 in
     -h|--help) usage; exit 0 ;;
     -n) [ $# -ge 2 ] || { usage >&2; exit 2; }; runs=$2; shift 2 ;;
     -n*) runs=${1#-n}; shift ;;
+    --cpu) [ $# -ge 2 ] || { usage >&2; exit 2; }; cpu=(--cpu "$2"); shift 2 ;;
     -*) echo "bench: unknown option $1" >&2; usage >&2; exit 2 ;;
     *) cvcon=$1; shift ;;
   esac
@@ -43,4 +46,4 @@ for tool in /usr/bin/tclsh /usr/bin/bash /usr/bin/python3; do
 done
 
 cd "$root"
-exec /usr/bin/python3 "$here/bench.py" --cvcon "$cvcon" -n "$runs"
+exec /usr/bin/python3 "$here/bench.py" --cvcon "$cvcon" -n "$runs" "${cpu[@]}"

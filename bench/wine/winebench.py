@@ -10,7 +10,8 @@ waited for (os.wait4), plus, under Wine, what the prefix's wineserver spent mean
 from /proc): every look into the message queue is a request to that server. The loop's own
 cost is the run's time less that of the same script without the loop (start-up, the
 dialog, saving the count), taken in the same round; the cells are medians over the rounds,
-which are interleaved so that a change of machine load hits every column alike.
+which are interleaved so that a change of machine load hits every column alike. Every run
+is kept on one CPU (--cpu), as in bench/bench.py.
 """
 
 import argparse
@@ -20,6 +21,9 @@ import statistics
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from bench import pin_to_one_cpu  # noqa: E402  (bench/bench.py)
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 COUNT = "1000000"
@@ -92,7 +96,10 @@ def main():
     ap.add_argument("--scripts", required=True, help="folder with the NAME.cvn scripts")
     ap.add_argument("--other", help="a second runtime, packed as other-NAME.exe")
     ap.add_argument("-n", type=int, default=5)
+    ap.add_argument("--cpu", type=int, help="the CPU every run is kept on (default: the"
+                    " first this process may use)")
     args = ap.parse_args()
+    cpu = pin_to_one_cpu(args.cpu)
 
     server = wineserver_pid(os.environ["WINEPREFIX"])
     out = os.path.join(args.work, "count.txt")
@@ -139,8 +146,8 @@ def main():
                                                     load_before, load_after))
     if server is None:
         print("(wineserver of the prefix not found: its time is not counted)")
-    print("CPU seconds, median of %d interleaved rounds; the loop = the run less the same"
-          " script without the loop;" % args.n)
+    print("CPU seconds, median of %d interleaved rounds on CPU %d; the loop = the run less"
+          " the same script without the loop;" % (args.n, cpu))
     print("the ratio is the loop's process time over cvcon's, the wineserver's share beside it")
     print()
     print("%-36s %9s %9s %9s %9s" % ("", "whole run", "process", "server", "wall"))
