@@ -53,6 +53,14 @@ void Assignment(Interp& in, const LineInfo& li) {
   }
 }
 
+// "%X = value" from the plan an earlier run of the line built (see PlannedLineParam).
+bool PlannedAssignment(Interp& in, const LineInfo& li) {
+  std::string_view value;
+  if (!PlannedLineParam(in, value)) return false;
+  StoreText(in.variables[static_cast<size_t>(li.slot)], value);
+  return true;
+}
+
 void UnknownCommand(Interp& in) {
   SetError(in, RunError::UnknownCommand);
   for (auto& lib : in.extensionLibraries) {
@@ -109,6 +117,7 @@ void ExecuteScript(Interp& in) {
     const LineInfo& li = in.index.Line(in.scriptLines, in.lineNumber);
     switch (li.kind) {
       case LineInfo::Kind::Command: {
+        if (li.planned && in.fastPaths && RunPlannedFlowLine(in, li.cmd)) break;
         if (!IgnoresItsLine(li.cmd)) LoadCursor(in, li.wordEnd);
         CommandHandler handler = in.commands[static_cast<size_t>(li.cmd)];
         if (handler)
@@ -118,6 +127,7 @@ void ExecuteScript(Interp& in) {
         break;
       }
       case LineInfo::Kind::Assign:
+        if (li.planned && in.fastPaths && PlannedAssignment(in, li)) break;
         LoadCursor(in, li.wordEnd);
         Assignment(in, li);
         break;

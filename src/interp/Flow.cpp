@@ -74,14 +74,19 @@ void JumpToParamLabel(Interp& in) {
 
 void Goto(Interp& in) { JumpToParamLabel(in); }
 
-void Gosub(Interp& in) {
+// GOSUB's return entry; false (error) when the stack is full.
+bool PushGosub(Interp& in) {
   if (in.gosubDepth >= kStackLevels) {
     SetError(in, RunError::StackFull);
-    return;
+    return false;
   }
   ++in.gosubDepth;
   in.gosubStack[static_cast<size_t>(in.gosubDepth)] = {in.lineNumber, in.repeatDepth};
-  if (in.errorCode == 0) JumpToParamLabel(in);
+  return true;
+}
+
+void Gosub(Interp& in) {
+  if (PushGosub(in) && in.errorCode == 0) JumpToParamLabel(in);
 }
 
 void Exit(Interp& in) {
@@ -99,9 +104,11 @@ void Stop(Interp& in) { in.stopFlag = true; }
 
 // IF and UNTIL do not jump when reading the condition failed: the run then ends (or the
 // trap fires) at this line, so the error is reported where it arose.
-void If(Interp& in) {
-  if (TrimControl(NextParamView(in)).empty() && in.errorCode <= 0) SkipFalseBranch(in);
+void IfOn(Interp& in, std::string_view condition) {
+  if (TrimControl(condition).empty() && in.errorCode <= 0) SkipFalseBranch(in);
 }
+
+void If(Interp& in) { IfOn(in, NextParamView(in)); }
 
 void Else(Interp& in) { SkipElseBranch(in); }
 
@@ -116,17 +123,22 @@ void Repeat(Interp& in) {
   in.repeatStack[static_cast<size_t>(in.repeatDepth)] = in.lineNumber;
 }
 
-void Until(Interp& in) {
-  if (in.repeatDepth == 0) {
-    SetError(in, RunError::UntilWithoutRepeat);
-    return;
-  }
-  const bool done = !TrimControl(NextParamView(in)).empty();
+// UNTIL once its REPEAT is known to be open.
+void UntilOn(Interp& in, std::string_view condition) {
+  const bool done = !TrimControl(condition).empty();
   if (in.errorCode > 0) return;  // the loop stays open and nothing jumps
   if (done)
     --in.repeatDepth;
   else
     in.lineNumber = in.repeatStack[static_cast<size_t>(in.repeatDepth)];
+}
+
+void Until(Interp& in) {
+  if (in.repeatDepth == 0) {
+    SetError(in, RunError::UntilWithoutRepeat);
+    return;
+  }
+  UntilOn(in, NextParamView(in));
 }
 
 void Wait(Interp& in) {
@@ -173,6 +185,32 @@ void GotoLabel(Interp& in, std::string_view label) {
 
 void SkipFalseBranch(Interp& in) { SkipBlock(in, true); }
 void SkipElseBranch(Interp& in) { SkipBlock(in, false); }
+
+bool RunPlannedFlowLine(Interp& in, Cmd cmd) {
+  if (in.commands[static_cast<size_t>(cmd)] == nullptr) return false;
+  std::string_view param;
+  switch (cmd) {
+    case Cmd::If:
+      if (!PlannedLineParam(in, param)) return false;
+      IfOn(in, param);
+      return true;
+    case Cmd::Until:
+      if (in.repeatDepth == 0 || !PlannedLineParam(in, param)) return false;
+      UntilOn(in, param);
+      return true;
+    case Cmd::Goto:
+    case Cmd::Gosub: {
+      if (in.errorCode != 0) return false;
+      const int32_t target = PlannedLabelLine(in);
+      if (target < 0) return false;
+      if (cmd == Cmd::Gosub && !PushGosub(in)) return true;
+      in.lineNumber = target;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 bool IgnoresItsLine(Cmd cmd) {
   switch (cmd) {

@@ -19,4 +19,8 @@ void InstallFlowCommands(Interp& in);
 // REPEAT, EXIT, STOP, BREAK, REM): the main loop need not copy it into the cursor.
 bool IgnoresItsLine(Cmd cmd);
 
+// IF, UNTIL, GOTO and GOSUB run from the plan an earlier run of the same line built,
+// without loading the line into the cursor; false when the line must run the usual way.
+bool RunPlannedFlowLine(Interp& in, Cmd cmd);
+
 }  // namespace cv

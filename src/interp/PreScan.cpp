@@ -71,7 +71,13 @@ struct PlanStore {
   // Argument buffers: references stay valid while more are added.
   std::deque<std::string> pool;
   size_t poolTop = 0;
+  // The value PlannedLineParam evaluates into.
+  std::string lineValue;
 };
+
+// PlannedLineParam leaves longer values to the cursor, whose buffer is let go of when it
+// grew large.
+constexpr size_t kMaxLineValue = 4096;
 
 namespace {
 
@@ -242,10 +248,15 @@ bool SimpleFixed(const Interp& in, const PlanArg& arg, double& value);
 
 // True when the line could reach the longest text while the parameter is evaluated: the
 // text splice would then refuse the line, so it must do the reading.
-bool LineMayOutgrow(const Interp& in, const ParamPlan& p) {
+// The longest the line can grow to when the plan is evaluated into it.
+size_t GrowthBound(const Interp& in, const ParamPlan& p) {
   size_t bound = p.fixedGrowth;
   for (uint8_t slot : p.slots) bound += SlotValue(in, slot).size();
-  return bound > in.maxTextLength;
+  return bound;
+}
+
+bool LineMayOutgrow(const Interp& in, const ParamPlan& p) {
+  return GrowthBound(in, p) > in.maxTextLength;
 }
 
 bool AppendPieces(Interp& in, const ParamPlan& p, const std::vector<PlanPiece>& pieces,
@@ -494,6 +505,45 @@ bool PlannedFirstParam(Interp& in, std::string_view& param) {
                        : std::string_view(c.line).substr(static_cast<size_t>(start - 1),
                                                          static_cast<size_t>(end - start));
   return true;
+}
+
+bool PlannedLineParam(Interp& in, std::string_view& param) {
+  PreScan& ps = in.prescan;
+  const ParamPlan& p = ps.store->plans[static_cast<size_t>(in.lineNumber)];
+  if (p.entry == 0 || !p.plain || in.callDepth != 0 || in.unexpectedError) return false;
+  const std::string& source = in.scriptLines[static_cast<size_t>(in.lineNumber)];
+  ps.served = nullptr;
+  if (p.literal) {
+    param = p.end <= p.start ? std::string_view()
+                             : std::string_view(source).substr(static_cast<size_t>(p.start - 1),
+                                                               static_cast<size_t>(p.end - p.start));
+    ++ps.planned;
+    return true;
+  }
+  // The bound covers the line as well, so a value that fits it fits the line.
+  const size_t bound = GrowthBound(in, p);
+  if (bound > kMaxLineValue || bound > in.maxTextLength) return false;
+  const int32_t errorCode = in.errorCode;
+  const bool okFlag = in.okFlag;
+  std::string& value = ps.store->lineValue;
+  value.clear();
+  ps.failed = false;
+  if (!AppendPieces(in, p, p.pieces, value)) {
+    in.errorCode = errorCode;
+    in.okFlag = okFlag;
+    ps.failed = false;
+    return false;
+  }
+  ++ps.planned;
+  param = value;
+  return true;
+}
+
+int32_t PlannedLabelLine(Interp& in) {
+  const ParamPlan& p = in.prescan.store->plans[static_cast<size_t>(in.lineNumber)];
+  if (p.entry == 0 || !p.literal || p.labelLine < 0) return -1;
+  ++in.prescan.planned;
+  return p.labelLine;
 }
 
 std::string_view PlannedNextArg(Interp& in) {

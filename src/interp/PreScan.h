@@ -66,6 +66,19 @@ bool IsPlanFunction(Fn fn);
 // splice must read it.
 bool PlannedFirstParam(Interp& in, std::string_view& param);
 
+// The first parameter of the line about to run, read through the plan that an earlier run
+// of the same line built, without loading the line into the cursor: a view of the line's
+// text or of a buffer of the plans (valid until the next call).  For the lines whose
+// command reads nothing else of its line (IF, UNTIL, GOTO, GOSUB, an assignment to a
+// variable).  False (nothing changed) when there is no such plan yet, the value may be
+// long, or the text splice must read it; the caller then runs the line the usual way.
+bool PlannedLineParam(Interp& in, std::string_view& param);
+
+// The line of the label that the plan of the line about to run names literally, once an
+// earlier run of the line found it (the parameter counts as read through its plan); -1
+// otherwise.
+int32_t PlannedLabelLine(Interp& in);
+
 // The next argument of the planned call being run.
 std::string_view PlannedNextArg(Interp& in);
 // Whether the planned call being run has no argument left to hand out.

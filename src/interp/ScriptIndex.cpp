@@ -43,12 +43,15 @@ const LineInfo& ScriptIndex::Classify(const std::vector<std::string>& lines, int
     li.appendsToItself = li.slot > 0 && value < len &&
                          text[static_cast<size_t>(value - 1)] == '%' &&
                          slotOf(text[static_cast<size_t>(value)]) == li.slot;
+    li.planned = li.slot > 0 && !li.appendsToItself;
     return li;
   }
   std::string word = UpperAscii(
       std::string_view(text).substr(static_cast<size_t>(pos - 1), static_cast<size_t>(end - pos)));
   li.cmd = LookupCommand(word);
   li.kind = li.cmd == Cmd::None ? LineInfo::Kind::UnknownWord : LineInfo::Kind::Command;
+  li.planned = li.cmd == Cmd::If || li.cmd == Cmd::Until || li.cmd == Cmd::Goto ||
+               li.cmd == Cmd::Gosub;
   return li;
 }
 

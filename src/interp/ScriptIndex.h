@@ -29,6 +29,9 @@ struct LineInfo {
   int32_t slot = 0;
   // For an assignment: the value starts with a reference to that variable ("%X = %X...").
   bool appendsToItself = false;
+  // The line may run from the plan of its first parameter once that is built: IF, UNTIL,
+  // GOTO, GOSUB, or an assignment to a variable that is no append.
+  bool planned = false;
   // Cached targets of SkipFalseBranch and SkipElseBranch: kNotCached, kNoMatch or a line.
   int32_t falseBranch = kNotCached;
   int32_t elseBranch = kNotCached;

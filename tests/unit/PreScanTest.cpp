@@ -80,6 +80,40 @@ TEST(PreScan, PlansEndAsTheTextSplice) {
       {{"%A = @UPPER(x)"}, false},
       {{"%A = @NOSUCH(1)"}, false},
       {{"%A = @LEN(a(b)c)"}, true},
+      // Lines that run again run from their plans without the cursor: IF, UNTIL, GOTO,
+      // GOSUB and assignments to a variable.  Each case ends on a line that reads the cursor.
+      {{"%A = 0", "%T = 1", "REPEAT", "%A = @SUCC(%A)", "IF @EQUAL(%T,1)", "%T = 0", "ELSE",
+        "%T = 1", "END", "UNTIL @EQUAL(%A,7)", "INFO %A %T"},
+       true},
+      {{"%A = 0", ":loop", "%A = @SUCC(%A)", "IF @GREATER(4,%A)", "GOSUB sub", "GOTO loop",
+        "END", "INFO %A %S", "STOP", ":sub", "%S = %S@LEN(%A)", "EXIT"},
+       true},
+      // An error on a later pass: a condition, a value and an IF without its END.
+      {{"%N = 3", "REPEAT", "%N = @PRED(%N)", "%A = @DIV(12,%N)", "UNTIL @EQUAL(%N,-5)",
+        "INFO %A"},
+       true},
+      {{"%N = 2", "REPEAT", "%N = @PRED(%N)", "IF @DIV(1,%N)", "%A = x%A", "UNTIL @ZERO(%N)",
+        "INFO %A"},
+       true},
+      {{"%A = 1", ":top", "IF @EQUAL(%A,1)", "%A = 2", "GOTO top"}, true},
+      // GOSUB until the stack is full; UNTIL reached once its loop has closed.
+      {{":s", "%A = @SUCC(%A)", "GOSUB s"}, true},
+      {{"%A = 0", "REPEAT", "%A = @SUCC(%A)", ":u", "UNTIL @GREATER(%A,1)", "%B = @SUCC(%B)",
+        "GOTO u"},
+       true},
+      // A value that grows past what the line's plan evaluates by itself, and one that
+      // reaches the longest text on a later pass.
+      {{"%B = ab", "REPEAT", "%C = %B%B", "%B = %C", "UNTIL @GREATER(@LEN(%B),9000)",
+        "INFO @LEN(%B)"},
+       true},
+      {{"%B = ab", "REPEAT", "%C = %B%B", "%B = %C", "UNTIL @GREATER(@LEN(%B),9000)",
+        "INFO @LEN(%B)"},
+       true,
+       3000},
+      // The error trap fires from a line that runs from its plan.
+      {{"OPTION ERRORTRAP,h", "%N = 2", ":again", "%N = @PRED(%N)", "%A = @DIV(6,%N)",
+        "GOTO again", ":h", "%E = @ERROR(ENL)", "INFO %A %E"},
+       true},
       // The longest text is reached while the parameter is read.
       {{"%A = %B%B%B%B@LEN(%C)"}, false, 20},
       {{"%A = @LEN(%C%C%C)"}, false, 30},
@@ -94,8 +128,13 @@ TEST(PreScan, PlansEndAsTheTextSplice) {
     EXPECT_EQ(fast.lineNumber, spliced.lineNumber);
     EXPECT_EQ(fast.okFlag, spliced.okFlag);
     EXPECT_EQ(fast.unexpectedError, spliced.unexpectedError);
-    EXPECT_EQ(fast.line, spliced.line);
-    EXPECT_EQ(fast.pos, spliced.pos);
+    // A line that runs from its plan leaves the cursor as the line before left it, and a
+    // run that ends with an error at such a line ends there: nothing reads the cursor
+    // after its line (the error's report and @ERROR take the script's text).
+    if (spliced.errorCode == 0) {
+      EXPECT_EQ(fast.line, spliced.line);
+      EXPECT_EQ(fast.pos, spliced.pos);
+    }
     EXPECT_EQ(fast.variables, spliced.variables);
     EXPECT_EQ(fast.boxes, spliced.boxes);
   }
