@@ -85,12 +85,11 @@ TEST(PreScan, PlansEndAsTheTextSplice) {
       {{"%A = 0", "%T = 1", "REPEAT", "%A = @SUCC(%A)", "IF @EQUAL(%T,1)", "%T = 0", "ELSE",
         "%T = 1", "END", "UNTIL @EQUAL(%A,7)", "INFO %A %T"},
        true},
-      {{"%A = 0", ":loop", "%A = @SUCC(%A)", "IF @GREATER(4,%A)", "GOSUB sub", "GOTO loop",
-        "END", "INFO %A %S", "STOP", ":sub", "%S = %S@LEN(%A)", "EXIT"},
+      {{"%A = 0", ":loop", "%A = @SUCC(%A)", "IF @GREATER(4,%A)", "GOSUB sub", "GOTO loop", "END",
+        "INFO %A %S", "STOP", ":sub", "%S = %S@LEN(%A)", "EXIT"},
        true},
       // An error on a later pass: a condition, a value and an IF without its END.
-      {{"%N = 3", "REPEAT", "%N = @PRED(%N)", "%A = @DIV(12,%N)", "UNTIL @EQUAL(%N,-5)",
-        "INFO %A"},
+      {{"%N = 3", "REPEAT", "%N = @PRED(%N)", "%A = @DIV(12,%N)", "UNTIL @EQUAL(%N,-5)", "INFO %A"},
        true},
       {{"%N = 2", "REPEAT", "%N = @PRED(%N)", "IF @DIV(1,%N)", "%A = x%A", "UNTIL @ZERO(%N)",
         "INFO %A"},
@@ -111,8 +110,8 @@ TEST(PreScan, PlansEndAsTheTextSplice) {
        true,
        3000},
       // The error trap fires from a line that runs from its plan.
-      {{"OPTION ERRORTRAP,h", "%N = 2", ":again", "%N = @PRED(%N)", "%A = @DIV(6,%N)",
-        "GOTO again", ":h", "%E = @ERROR(ENL)", "INFO %A %E"},
+      {{"OPTION ERRORTRAP,h", "%N = 2", ":again", "%N = @PRED(%N)", "%A = @DIV(6,%N)", "GOTO again",
+        ":h", "%E = @ERROR(ENL)", "INFO %A %E"},
        true},
       // The longest text is reached while the parameter is read.
       {{"%A = %B%B%B%B@LEN(%C)"}, false, 20},
