@@ -106,6 +106,8 @@ void* MoveBytes(void* dst, const void* src, size_t n) noexcept {
 }  // namespace cv
 
 #if defined(_WIN32)
-extern "C" void* memmove(void* dst, const void* src, size_t n) { return cv::MoveBytes(dst, src, n); }
+extern "C" void* memmove(void* dst, const void* src, size_t n) {
+  return cv::MoveBytes(dst, src, n);
+}
 extern "C" void* memcpy(void* dst, const void* src, size_t n) { return cv::MoveBytes(dst, src, n); }
 #endif

@@ -514,9 +514,10 @@ bool PlannedLineParam(Interp& in, std::string_view& param) {
   const std::string& source = in.scriptLines[static_cast<size_t>(in.lineNumber)];
   ps.served = nullptr;
   if (p.literal) {
-    param = p.end <= p.start ? std::string_view()
-                             : std::string_view(source).substr(static_cast<size_t>(p.start - 1),
-                                                               static_cast<size_t>(p.end - p.start));
+    param = p.end <= p.start
+                ? std::string_view()
+                : std::string_view(source).substr(static_cast<size_t>(p.start - 1),
+                                                  static_cast<size_t>(p.end - p.start));
     ++ps.planned;
     return true;
   }

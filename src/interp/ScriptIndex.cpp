@@ -50,8 +50,8 @@ const LineInfo& ScriptIndex::Classify(const std::vector<std::string>& lines, int
       std::string_view(text).substr(static_cast<size_t>(pos - 1), static_cast<size_t>(end - pos)));
   li.cmd = LookupCommand(word);
   li.kind = li.cmd == Cmd::None ? LineInfo::Kind::UnknownWord : LineInfo::Kind::Command;
-  li.planned = li.cmd == Cmd::If || li.cmd == Cmd::Until || li.cmd == Cmd::Goto ||
-               li.cmd == Cmd::Gosub;
+  li.planned =
+      li.cmd == Cmd::If || li.cmd == Cmd::Until || li.cmd == Cmd::Goto || li.cmd == Cmd::Gosub;
   return li;
 }
 

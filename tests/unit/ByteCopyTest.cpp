@@ -24,7 +24,8 @@ std::vector<unsigned char> Pattern(size_t n) {
 }
 
 // The buffer after moving n bytes from `from` to `to` within it, done byte by byte.
-std::vector<unsigned char> Expected(std::vector<unsigned char> v, size_t to, size_t from, size_t n) {
+std::vector<unsigned char> Expected(std::vector<unsigned char> v, size_t to, size_t from,
+                                    size_t n) {
   std::vector<unsigned char> source(v.begin() + static_cast<ptrdiff_t>(from),
                                     v.begin() + static_cast<ptrdiff_t>(from + n));
   for (size_t i = 0; i < n; ++i) v[to + i] = source[i];
