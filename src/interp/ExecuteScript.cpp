@@ -55,9 +55,20 @@ void Assignment(Interp& in, const LineInfo& li) {
 
 // "%X = value" from the plan an earlier run of the line built (see PlannedLineParam).
 bool PlannedAssignment(Interp& in, const LineInfo& li) {
+  std::string& variable = in.variables[static_cast<size_t>(li.slot)];
+  int32_t number;
+  if (PlannedLineInteger(in, number)) {
+    // A number's text is short: it goes where the variable's text was, whose storage
+    // stays unless it is large (as StoreText keeps it).
+    if (variable.capacity() > kKeptCapacity) [[unlikely]]
+      StoreInFreshStorage(variable, {});
+    variable.clear();
+    AppendInt(variable, number);
+    return true;
+  }
   std::string_view value;
   if (!PlannedLineParam(in, value)) return false;
-  StoreText(in.variables[static_cast<size_t>(li.slot)], value);
+  StoreText(variable, value);
   return true;
 }
 

@@ -104,11 +104,14 @@ void Stop(Interp& in) { in.stopFlag = true; }
 
 // IF and UNTIL do not jump when reading the condition failed: the run then ends (or the
 // trap fires) at this line, so the error is reported where it arose.
-void IfOn(Interp& in, std::string_view condition) {
-  if (TrimControl(condition).empty() && in.errorCode <= 0) SkipFalseBranch(in);
+// A condition holds when its text is not blank.
+bool Holds(std::string_view condition) { return !TrimControl(condition).empty(); }
+
+void IfOn(Interp& in, bool holds) {
+  if (!holds && in.errorCode <= 0) SkipFalseBranch(in);
 }
 
-void If(Interp& in) { IfOn(in, NextParamView(in)); }
+void If(Interp& in) { IfOn(in, Holds(NextParamView(in))); }
 
 void Else(Interp& in) { SkipElseBranch(in); }
 
@@ -124,8 +127,7 @@ void Repeat(Interp& in) {
 }
 
 // UNTIL once its REPEAT is known to be open.
-void UntilOn(Interp& in, std::string_view condition) {
-  const bool done = !TrimControl(condition).empty();
+void UntilOn(Interp& in, bool done) {
   if (in.errorCode > 0) return;  // the loop stays open and nothing jumps
   if (done)
     --in.repeatDepth;
@@ -138,7 +140,7 @@ void Until(Interp& in) {
     SetError(in, RunError::UntilWithoutRepeat);
     return;
   }
-  UntilOn(in, NextParamView(in));
+  UntilOn(in, Holds(NextParamView(in)));
 }
 
 void Wait(Interp& in) {
@@ -186,17 +188,30 @@ void GotoLabel(Interp& in, std::string_view label) {
 void SkipFalseBranch(Interp& in) { SkipBlock(in, true); }
 void SkipElseBranch(Interp& in) { SkipBlock(in, false); }
 
+namespace {
+
+// IF's and UNTIL's condition from the line's plan.
+bool PlannedCondition(Interp& in, bool& holds) {
+  if (PlannedLineCompare(in, holds)) return true;
+  std::string_view param;
+  if (!PlannedLineParam(in, param)) return false;
+  holds = Holds(param);
+  return true;
+}
+
+}  // namespace
+
 bool RunPlannedFlowLine(Interp& in, Cmd cmd) {
   if (in.commands[static_cast<size_t>(cmd)] == nullptr) return false;
-  std::string_view param;
+  bool holds;
   switch (cmd) {
     case Cmd::If:
-      if (!PlannedLineParam(in, param)) return false;
-      IfOn(in, param);
+      if (!PlannedCondition(in, holds)) return false;
+      IfOn(in, holds);
       return true;
     case Cmd::Until:
-      if (in.repeatDepth == 0 || !PlannedLineParam(in, param)) return false;
-      UntilOn(in, param);
+      if (in.repeatDepth == 0 || !PlannedCondition(in, holds)) return false;
+      UntilOn(in, holds);
       return true;
     case Cmd::Goto:
     case Cmd::Gosub: {

@@ -246,8 +246,6 @@ class PlanBuilder {
 int32_t SimpleInt(const Interp& in, const PlanArg& arg);
 bool SimpleFixed(const Interp& in, const PlanArg& arg, double& value);
 
-// True when the line could reach the longest text while the parameter is evaluated: the
-// text splice would then refuse the line, so it must do the reading.
 // The longest the line can grow to when the plan is evaluated into it.
 size_t GrowthBound(const Interp& in, const ParamPlan& p) {
   size_t bound = p.fixedGrowth;
@@ -255,6 +253,8 @@ size_t GrowthBound(const Interp& in, const ParamPlan& p) {
   return bound;
 }
 
+// True when the line could reach the longest text while the parameter is evaluated: the
+// text splice would then refuse the line, so it must do the reading.
 bool LineMayOutgrow(const Interp& in, const ParamPlan& p) {
   return GrowthBound(in, p) > in.maxTextLength;
 }
@@ -293,7 +293,7 @@ bool SimpleFixed(const Interp& in, const PlanArg& arg, double& value) {
 // The integer functions as their handler computes them when every argument is a number:
 // the OK flag is set, and the result is the wrapped-around value.  False (nothing
 // changed) for a non-number or a division that fails: the handler does those.
-bool DirectInteger(Interp& in, const PlanCall& call, std::string& out) {
+bool DirectIntegerValue(Interp& in, const PlanCall& call, int32_t& result) {
   uint32_t v = 0;
   uint32_t b = 0;
   for (size_t k = 0; k < call.args.size(); ++k) {
@@ -330,16 +330,31 @@ bool DirectInteger(Interp& in, const PlanCall& call, std::string& out) {
       break;
   }
   in.okFlag = true;
-  AppendInt(out, static_cast<int32_t>(v));
+  result = static_cast<int32_t>(v);
   return true;
 }
 
-// @EQUAL and @GREATER of two numbers (the handler compares texts).
-bool DirectCompare(const Interp& in, const PlanCall& call, std::string& out) {
+bool DirectInteger(Interp& in, const PlanCall& call, std::string& out) {
+  int32_t v;
+  if (!DirectIntegerValue(in, call, v)) return false;
+  AppendInt(out, v);
+  return true;
+}
+
+// @EQUAL and @GREATER of two numbers (the handler compares texts): whether the result is
+// "1" (otherwise it is empty).
+bool DirectCompareValue(const Interp& in, const PlanCall& call, bool& holds) {
   double x, y;
   if (!SimpleFixed(in, call.args[0], x) || !SimpleFixed(in, call.args[1], y)) return false;
   const int cmp = x < y ? -1 : (x > y ? 1 : 0);
-  if (call.fn == Fn::Equal ? cmp == 0 : cmp > 0) out += '1';
+  holds = call.fn == Fn::Equal ? cmp == 0 : cmp > 0;
+  return true;
+}
+
+bool DirectCompare(const Interp& in, const PlanCall& call, std::string& out) {
+  bool holds;
+  if (!DirectCompareValue(in, call, holds)) return false;
+  if (holds) out += '1';
   return true;
 }
 
@@ -537,6 +552,41 @@ bool PlannedLineParam(Interp& in, std::string_view& param) {
   }
   ++ps.planned;
   param = value;
+  return true;
+}
+
+namespace {
+
+// The one call that is the whole of a plain plan, built by an earlier run of the line
+// about to run, when it is computed directly (kind) and its function is present; else
+// nullptr.
+const PlanCall* SoleDirectCall(const Interp& in, Direct kind) {
+  const ParamPlan& p = in.prescan.store->plans[static_cast<size_t>(in.lineNumber)];
+  if (p.entry == 0 || !p.plain || p.pieces.size() != 1 ||
+      p.pieces[0].kind != PlanPiece::Kind::Call || in.callDepth != 0 || in.unexpectedError)
+    return nullptr;
+  const PlanCall& call = p.calls[static_cast<size_t>(p.pieces[0].from)];
+  if (call.direct != kind || in.functions[static_cast<size_t>(call.fn)] == nullptr ||
+      LineMayOutgrow(in, p))
+    return nullptr;
+  return &call;
+}
+
+}  // namespace
+
+bool PlannedLineCompare(Interp& in, bool& holds) {
+  const PlanCall* call = SoleDirectCall(in, Direct::Compare);
+  if (call == nullptr || !DirectCompareValue(in, *call, holds)) return false;
+  in.prescan.served = nullptr;
+  ++in.prescan.planned;
+  return true;
+}
+
+bool PlannedLineInteger(Interp& in, int32_t& value) {
+  const PlanCall* call = SoleDirectCall(in, Direct::Integer);
+  if (call == nullptr || !DirectIntegerValue(in, *call, value)) return false;
+  in.prescan.served = nullptr;
+  ++in.prescan.planned;
   return true;
 }
 

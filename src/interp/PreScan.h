@@ -74,6 +74,13 @@ bool PlannedFirstParam(Interp& in, std::string_view& param);
 // long, or the text splice must read it; the caller then runs the line the usual way.
 bool PlannedLineParam(Interp& in, std::string_view& param);
 
+// The same for a first parameter that is one @EQUAL or @GREATER of two numbers, without
+// the text of its result: whether it holds (the result "1").  For IF and UNTIL.
+bool PlannedLineCompare(Interp& in, bool& holds);
+// The same for one integer function (@SUCC, @SUM, ...) of numbers: its value, with the
+// OK flag set as the function sets it.  For an assignment to a variable.
+bool PlannedLineInteger(Interp& in, int32_t& value);
+
 // The line of the label that the plan of the line about to run names literally, once an
 // earlier run of the line found it (the parameter counts as read through its plan); -1
 // otherwise.

@@ -109,6 +109,16 @@ TEST(PreScan, PlansEndAsTheTextSplice) {
         "INFO @LEN(%B)"},
        true,
        3000},
+      // A limit that the plans' bound on the line reaches first: they leave every call to
+      // the text splice, on every pass.
+      {{"%A = 0", "REPEAT", "%A = @SUCC(%A)", "IF @GREATER(%A,1)", "%B = @SUM(%B,%A)", "END",
+        "UNTIL @EQUAL(%A,4)", "INFO %A %B"},
+       true,
+       30},
+      // Conditions that compare numbers on some passes and text on others.
+      {{"%A = 8", "%B = 0", "REPEAT", "%A = @PRED(%A)", "IF @GREATER(%A,%B)", "%B = x%B", "ELSE",
+        "%B = 3", "END", "UNTIL @EQUAL(%A,0)", "INFO %A %B"},
+       true},
       // The error trap fires from a line that runs from its plan.
       {{"OPTION ERRORTRAP,h", "%N = 2", ":again", "%N = @PRED(%N)", "%A = @DIV(6,%N)", "GOTO again",
         ":h", "%E = @ERROR(ENL)", "INFO %A %E"},
