@@ -66,7 +66,9 @@ struct PlanFrame {
 };
 
 struct PlanStore {
-  std::vector<ParamPlan> plans;
+  // One entry per line, empty until the line's plan is built: a long script that runs few
+  // of its lines pays a pointer per line at its start, not a plan.
+  std::vector<std::unique_ptr<ParamPlan>> plans;
   ParamPlan none;
   // Argument buffers: references stay valid while more are added.
   std::deque<std::string> pool;
@@ -430,7 +432,8 @@ PreScan::PreScan() : store(std::make_unique<PlanStore>()) {}
 PreScan::~PreScan() = default;
 
 void PreScan::Reset(size_t lineCount) {
-  store->plans.assign(lineCount, ParamPlan{});
+  store->plans.clear();
+  store->plans.resize(lineCount);
   store->poolTop = 0;
   frame = nullptr;
   failed = false;
@@ -460,11 +463,13 @@ __attribute__((noinline)) void BuildPlan(ParamPlan& p, const std::string& line, 
 }  // namespace
 
 ParamPlan& PreScan::Plan(const std::string& line, int32_t i, int32_t entry) {
-  ParamPlan& p = store->plans[static_cast<size_t>(i)];
-  if (p.entry == entry) return p;
-  if (p.entry != 0) return store->none;
-  BuildPlan(p, line, entry);
-  return p;
+  std::unique_ptr<ParamPlan>& slot = store->plans[static_cast<size_t>(i)];
+  if (slot == nullptr) {
+    slot = std::make_unique<ParamPlan>();
+    BuildPlan(*slot, line, entry);
+    return *slot;
+  }
+  return slot->entry == entry ? *slot : store->none;
 }
 
 namespace {
@@ -522,10 +527,20 @@ bool PlannedFirstParam(Interp& in, std::string_view& param) {
   return true;
 }
 
+namespace {
+
+// The plan of the line about to run, if an earlier run of it built one.
+const ParamPlan* BuiltPlan(const Interp& in) {
+  return in.prescan.store->plans[static_cast<size_t>(in.lineNumber)].get();
+}
+
+}  // namespace
+
 bool PlannedLineParam(Interp& in, std::string_view& param) {
   PreScan& ps = in.prescan;
-  const ParamPlan& p = ps.store->plans[static_cast<size_t>(in.lineNumber)];
-  if (p.entry == 0 || !p.plain || in.callDepth != 0 || in.unexpectedError) return false;
+  const ParamPlan* built = BuiltPlan(in);
+  if (built == nullptr || !built->plain || in.callDepth != 0 || in.unexpectedError) return false;
+  const ParamPlan& p = *built;
   const std::string& source = in.scriptLines[static_cast<size_t>(in.lineNumber)];
   ps.served = nullptr;
   if (p.literal) {
@@ -561,9 +576,11 @@ namespace {
 // about to run, when it is computed directly (kind) and its function is present; else
 // nullptr.
 const PlanCall* SoleDirectCall(const Interp& in, Direct kind) {
-  const ParamPlan& p = in.prescan.store->plans[static_cast<size_t>(in.lineNumber)];
-  if (p.entry == 0 || !p.plain || p.pieces.size() != 1 ||
-      p.pieces[0].kind != PlanPiece::Kind::Call || in.callDepth != 0 || in.unexpectedError)
+  const ParamPlan* built = BuiltPlan(in);
+  if (built == nullptr) return nullptr;
+  const ParamPlan& p = *built;
+  if (!p.plain || p.pieces.size() != 1 || p.pieces[0].kind != PlanPiece::Kind::Call ||
+      in.callDepth != 0 || in.unexpectedError)
     return nullptr;
   const PlanCall& call = p.calls[static_cast<size_t>(p.pieces[0].from)];
   if (call.direct != kind || in.functions[static_cast<size_t>(call.fn)] == nullptr ||
@@ -591,10 +608,10 @@ bool PlannedLineInteger(Interp& in, int32_t& value) {
 }
 
 int32_t PlannedLabelLine(Interp& in) {
-  const ParamPlan& p = in.prescan.store->plans[static_cast<size_t>(in.lineNumber)];
-  if (p.entry == 0 || !p.literal || p.labelLine < 0) return -1;
+  const ParamPlan* p = BuiltPlan(in);
+  if (p == nullptr || !p->literal || p->labelLine < 0) return -1;
   ++in.prescan.planned;
-  return p.labelLine;
+  return p->labelLine;
 }
 
 std::string_view PlannedNextArg(Interp& in) {
