@@ -102,11 +102,11 @@ void Exit(Interp& in) {
 
 void Stop(Interp& in) { in.stopFlag = true; }
 
-// IF and UNTIL do not jump when reading the condition failed: the run then ends (or the
-// trap fires) at this line, so the error is reported where it arose.
 // A condition holds when its text is not blank.
 bool Holds(std::string_view condition) { return !TrimControl(condition).empty(); }
 
+// IF and UNTIL do not jump when reading the condition failed: the run then ends (or the
+// trap fires) at this line, so the error is reported where it arose.
 void IfOn(Interp& in, bool holds) {
   if (!holds && in.errorCode <= 0) SkipFalseBranch(in);
 }
