@@ -2,6 +2,8 @@
 // with the standard library.
 #include "interp/Host.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -31,14 +33,18 @@ int Host::CompareText(std::string_view a, std::string_view b) {
 }
 
 bool Host::ReadWholeFile(const std::string& name, std::string& data) {
-  FilePtr f(std::fopen(name.c_str(), "rb"));
+  return ReadLocalFile(name, data);
+}
+
+bool ReadLocalFile(const std::string& path, std::string& data) {
+  FilePtr f(std::fopen(path.c_str(), "rb"));
   if (!f) return false;
   std::string text;
-  if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-    long size = std::ftell(f.get());
-    if (size > 0) text.reserve(static_cast<size_t>(size));
-    std::rewind(f.get());
-  }
+  // Only a regular file's size is worth reserving: the end offset of a directory is no
+  // size (on Linux it can be the largest offset there is).
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    text.reserve(static_cast<size_t>(info.st_size));
   char buf[65536];
   size_t got;
   while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) text.append(buf, got);

@@ -128,4 +128,9 @@ class Host {
   virtual bool WriteWholeFile(const std::string& name, std::string_view data);
 };
 
+// A whole file into data through the C library, the size reserved first when the file
+// has one; false when it cannot be opened or read (a directory, say).  The default of
+// ReadWholeFile, and how cvcon reads its script.
+bool ReadLocalFile(const std::string& path, std::string& data);
+
 }  // namespace cv

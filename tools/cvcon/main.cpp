@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,28 +58,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string scriptPath = argv[1];
-  std::ifstream file(scriptPath, std::ios::binary);
   std::string text;
-  // A regular file is read at once (a growing string would copy a long script several
-  // times); anything else is read to its end as before.
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::is_regular_file(scriptPath, sizeError)
-                                  ? std::filesystem::file_size(scriptPath, sizeError)
-                                  : 0;
-  if (file && size > 0 && !sizeError) {
-    text.resize(static_cast<size_t>(size));
-    file.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (file.eof()) file.clear();  // the file shrank meanwhile: what was there is the script
-  } else if (file) {
-    // The stream throws where the system refuses to read (a directory, say).
-    try {
-      text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-      file.setstate(std::ios::badbit);
-    }
-  }
-  if (!file || file.bad()) {
+  if (!cv::ReadLocalFile(scriptPath, text)) {
     std::fprintf(stderr, "cvcon: cannot read script '%s'\n", scriptPath.c_str());
     return 2;
   }
