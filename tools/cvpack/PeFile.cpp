@@ -31,6 +31,15 @@ void PutLe16(std::string& s, uint64_t at, uint16_t value) {
   s.at(at) = static_cast<char>(value);
   s.at(at + 1) = static_cast<char>(value >> 8);
 }
+void Append16(std::string& out, uint16_t v) {
+  out.push_back(static_cast<char>(v));
+  out.push_back(static_cast<char>(v >> 8));
+}
+void Append32(std::string& out, uint32_t v) {
+  Append16(out, static_cast<uint16_t>(v));
+  Append16(out, static_cast<uint16_t>(v >> 16));
+}
+void AlignTo(std::string& out, size_t n) { out.resize((out.size() + n - 1) / n * n, '\0'); }
 
 std::optional<cv::PeHeaders> PeHeadersOf(const std::string& image) {
   cv::MemorySource source = SourceOf(image);

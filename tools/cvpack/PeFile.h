@@ -43,5 +43,10 @@ uint32_t GetLe32(const std::string& s, uint64_t at);
 uint16_t GetLe16(const std::string& s, uint64_t at);
 void PutLe32(std::string& s, uint64_t at, uint32_t value);
 void PutLe16(std::string& s, uint64_t at, uint16_t value);
+// Little-endian values added at the end of a block being written, and zero bytes up to
+// the next multiple of n.
+void Append16(std::string& out, uint16_t v);
+void Append32(std::string& out, uint32_t v);
+void AlignTo(std::string& out, size_t n);
 
 }  // namespace cvpack

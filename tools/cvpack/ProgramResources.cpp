@@ -25,16 +25,6 @@ constexpr uint16_t kUnicodeCodePage = 1200;
 constexpr size_t kIconEntrySize = 16;
 constexpr size_t kGroupEntrySize = 14;
 
-void Append16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v));
-  out.push_back(static_cast<char>(v >> 8));
-}
-void Append32(std::string& out, uint32_t v) {
-  Append16(out, static_cast<uint16_t>(v));
-  Append16(out, static_cast<uint16_t>(v >> 16));
-}
-void Align4(std::string& out) { out.resize((out.size() + 3) / 4 * 4, '\0'); }
-
 // Command-line text as UTF-16: UTF-8 when it is valid UTF-8, otherwise one character per
 // byte (the Western code page's letters, as a Windows console passes them).
 std::u16string Utf16Of(const std::string& text) {
@@ -82,10 +72,10 @@ std::string Block(const char* key, uint16_t type, const std::string& value, uint
                   const std::string& children = {}) {
   std::string out(6, '\0');
   AppendUtf16(out, Utf16Of(key));
-  Align4(out);
+  AlignTo(out, 4);
   out += value;
   if (!children.empty()) {
-    Align4(out);
+    AlignTo(out, 4);
     out += children;
   }
   out[0] = static_cast<char>(out.size());
@@ -101,7 +91,7 @@ std::string TextBlock(const char* key, const std::string& text) {
   std::u16string wide = Utf16Of(text);
   AppendUtf16(value, wide);
   std::string block = Block(key, 1, value, static_cast<uint16_t>(wide.size() + 1));
-  Align4(block);
+  AlignTo(block, 4);
   return block;
 }
 
@@ -128,9 +118,9 @@ std::string VersionResource(const ProgramDetails& d, const std::string& outputNa
   add("ProductName", d.product);
   add("ProductVersion", versionText);
   std::string table = Block("040904B0", 1, "", 0, strings);
-  Align4(table);
+  AlignTo(table, 4);
   std::string stringInfo = Block("StringFileInfo", 1, "", 0, table);
-  Align4(stringInfo);
+  AlignTo(stringInfo, 4);
   std::string translation;
   Append16(translation, kEnglishUs);
   Append16(translation, kUnicodeCodePage);

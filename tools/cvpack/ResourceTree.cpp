@@ -110,16 +110,6 @@ class TreeReader {
   uint64_t root_ = 0;
 };
 
-void Append16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v));
-  out.push_back(static_cast<char>(v >> 8));
-}
-void Append32(std::string& out, uint32_t v) {
-  Append16(out, static_cast<uint16_t>(v));
-  Append16(out, static_cast<uint16_t>(v >> 16));
-}
-void AlignTo(std::string& out, size_t n) { out.resize((out.size() + n - 1) / n * n, '\0'); }
-
 }  // namespace
 
 bool ResourceKey::operator<(const ResourceKey& other) const {
