@@ -13,7 +13,7 @@ class WinHost final : public dialogs::DialogHost {
   explicit WinHost(win::Application& app) : app_(app) {}
 
   // The main loop calls this only every kLinesPerCall-th line: under Wine even the call and
-  // the look at the tick count cost a simple line a fifth of its time.  A slow line holds
+  // the look at the tick count cost a simple line a sixth of its time.  A slow line holds
   // the look back by at most that many lines more, and an exception that escaped a
   // callback asks for it before the next line (win::EscapeAlarm).  Waits call it on every
   // pass, and PollMessages looks into the queue when its interval has passed.

@@ -113,7 +113,7 @@ void ExecuteScript(Interp& in) {
   if (count == 0) return;
   if (in.lineNumber < 0 || in.lineNumber >= count) return;
   do {
-    // A virtual call before every line costs a simple line a tenth of its time: the host
+    // A virtual call before every line is a good part of a simple line's time: the host
     // says how many lines may pass without one.
     if (--in.linesToHostCall <= 0) {
       in.linesToHostCall = 1;

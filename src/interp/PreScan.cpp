@@ -542,7 +542,6 @@ bool PlannedLineParam(Interp& in, std::string_view& param) {
   if (built == nullptr || !built->plain || in.callDepth != 0 || in.unexpectedError) return false;
   const ParamPlan& p = *built;
   const std::string& source = in.scriptLines[static_cast<size_t>(in.lineNumber)];
-  ps.served = nullptr;
   if (p.literal) {
     param = p.end <= p.start
                 ? std::string_view()
@@ -594,7 +593,6 @@ const PlanCall* SoleDirectCall(const Interp& in, Direct kind) {
 bool PlannedLineCompare(Interp& in, bool& holds) {
   const PlanCall* call = SoleDirectCall(in, Direct::Compare);
   if (call == nullptr || !DirectCompareValue(in, *call, holds)) return false;
-  in.prescan.served = nullptr;
   ++in.prescan.planned;
   return true;
 }
@@ -602,7 +600,6 @@ bool PlannedLineCompare(Interp& in, bool& holds) {
 bool PlannedLineInteger(Interp& in, int32_t& value) {
   const PlanCall* call = SoleDirectCall(in, Direct::Integer);
   if (call == nullptr || !DirectIntegerValue(in, *call, value)) return false;
-  in.prescan.served = nullptr;
   ++in.prescan.planned;
   return true;
 }
