@@ -82,6 +82,18 @@ $READER dump icon-only.exe >dump.txt || fail "icon only: unreadable"
 [ "$(grep -c '^3 ' dump.txt)" -eq 1 ] || fail "icon only: the old images stayed: $(cat dump.txt)"
 grep -q "^16 1 1033 " dump.txt || fail "icon only: the runtime's version resource is gone"
 
+# The lengths inside a version resource are 16-bit: it holds at most 65,535 bytes.  These
+# details with a program name of 7 characters and a description of 32,481 characters
+# (2 bytes each) make 65,532 bytes, and every text is found again; one character more
+# makes 65,536 and is refused below.
+fits=$(head -c 32481 /dev/zero | tr '\0' d)
+too_long=${fits}d
+long_details=(--icon app.ico --version 1.2.3.4 --product P --company C --copyright X)
+run 0 "version texts just within 64 KiB" "$CVPACK" build app.cvn -o fit.exe --runtime rt-x86_64.exe \
+  "${long_details[@]}" --description "$fits"
+$READER program fit.exe app.ico 1.2.3.4 P "$fits" C X fit.exe 2>reader.txt ||
+  fail "version texts just within 64 KiB: $(cut -c1-200 reader.txt)"
+
 # A signed runtime: its signature is taken off, the program can be signed afterwards.
 openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem -days 2 \
   -subj "/CN=Corvane test signer" >/dev/null 2>&1 || exit 2
@@ -124,6 +136,7 @@ bad_cases=(
   "resource tree cut short|1|resources cannot be read|--runtime res-short.exe --version 1"
   "section table past the end|1|section table lies outside|--runtime many-sections.exe --version 1"
   "icon for attach|2|takes no option --icon|"
+  "version texts over 64 KiB|2|holds at most 65,535 bytes|--runtime rt-x86_64.exe ${long_details[*]} --description $too_long"
 )
 for entry in "${bad_cases[@]}"; do
   IFS='|' read -r what status text words <<<"$entry"

@@ -24,6 +24,7 @@ constexpr uint16_t kEnglishUs = 0x0409;
 constexpr uint16_t kUnicodeCodePage = 1200;
 constexpr size_t kIconEntrySize = 16;
 constexpr size_t kGroupEntrySize = 14;
+constexpr size_t kMaxBlockSize = 0xFFFF;
 
 // Command-line text as UTF-16: UTF-8 when it is valid UTF-8, otherwise one character per
 // byte (the Western code page's letters, as a Windows console passes them).
@@ -125,8 +126,16 @@ std::string VersionResource(const ProgramDetails& d, const std::string& outputNa
   Append16(translation, kEnglishUs);
   Append16(translation, kUnicodeCodePage);
   std::string varInfo = Block("VarFileInfo", 1, "", 0, Block("Translation", 0, translation, 4));
-  return Block("VS_VERSION_INFO", 0, fixed, static_cast<uint16_t>(fixed.size()),
-               stringInfo + varInfo);
+  std::string root =
+      Block("VS_VERSION_INFO", 0, fixed, static_cast<uint16_t>(fixed.size()), stringInfo + varInfo);
+  // Every length of the tree is a 16-bit field, and the outermost block holds all the
+  // others: past 65,535 bytes a length would wrap, and the system would find only part of
+  // the texts.
+  if (root.size() > kMaxBlockSize)
+    Refuse("the version texts are too long: stored with 2 bytes a character, they take " +
+           std::to_string(root.size()) +
+           " bytes of the version resource, which holds at most 65,535 bytes");
+  return root;
 }
 
 bool IsIconOf(const Resource& r, const std::set<uint16_t>& ids) {
