@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "interp/CommandLine.h"
 #include "interp/Scanner.h"
 
 namespace cv::host {
@@ -39,31 +40,6 @@ inline bool HasExeExtension(std::string_view path) {
   std::string_view name = FileNamePart(path);
   size_t dot = name.rfind('.');
   return dot != std::string_view::npos && EqualsIgnoreCase(name.substr(dot), ".EXE");
-}
-
-// Field `index` (0 is the program) of a raw command line, split the way the start of a
-// run assigns %1..%9: fields are separated by blanks, leading blanks are skipped, a field
-// that starts with a double quote runs to the next double quote (both removed) and then
-// on to the next blank.  Empty when the line has fewer fields.
-inline std::string CommandLineArgument(std::string_view commandLine, int index) {
-  std::string rest(commandLine);
-  for (int field = 0;; ++field) {
-    size_t blanks = rest.find_first_not_of(' ');
-    rest.erase(0, blanks == std::string::npos ? rest.size() : blanks);
-    if (rest.empty()) return {};
-    size_t i = 1;  // 1-based, as the field splitting counts
-    if (rest[0] == '"') {
-      rest.erase(0, 1);
-      size_t quote = rest.find('"');
-      if (quote != std::string::npos) {
-        rest.erase(quote, 1);
-        i = quote + 1;
-      }
-    }
-    while (i <= rest.size() && rest[i - 1] != ' ') ++i;
-    if (field == index) return rest.substr(0, i - 1);
-    rest.erase(0, i);
-  }
 }
 
 struct ScriptChoice {

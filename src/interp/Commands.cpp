@@ -7,6 +7,7 @@
 #include "commands/Programs.h"
 #include "functions/DateTime.h"
 #include "functions/Evaluate.h"
+#include "interp/CommandLine.h"
 #include "interp/ExecuteScript.h"
 #include "interp/Flow.h"
 #include "interp/Scanner.h"
@@ -18,25 +19,6 @@ namespace {
 std::string_view FileNamePart(std::string_view path) {
   size_t cut = path.find_last_of("\\/:");
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
-}
-
-// The nth blank-separated field of a command line (quotes group), as the program's
-// arguments are numbered: 0 is the program itself.
-std::string CommandLineField(std::string_view line, int wanted) {
-  size_t i = 0;
-  for (int field = 0;; ++field) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (i >= line.size()) return {};
-    std::string text;
-    bool quoted = false;
-    for (; i < line.size() && (quoted || line[i] != ' '); ++i) {
-      if (line[i] == '"')
-        quoted = !quoted;
-      else
-        text += line[i];
-    }
-    if (field == wanted) return text;
-  }
 }
 
 void Info(Interp& in) {
@@ -172,7 +154,7 @@ void InitInterpreter(Interp& in, const std::string& commandLine, int firstField)
   in.sendKeysDelay = 10;
   in.scaleBase = 0;
   in.iniFileName = ResolveFileName(in, "CV16.INI");
-  std::string first = CommandLineField(commandLine, 1);
+  std::string first = CommandLineArgument(commandLine, 1);
   std::string_view base = FileNamePart(first);
   size_t dot = base.find('.');
   in.iniSectionPrefix = "Program\\";

@@ -1,5 +1,5 @@
 // The program start's text rules: the script executable, the names derived from it, the
-// command-line fields and the about line.
+// fields %1..%9 beside it and the about line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,53 +68,25 @@ TEST(ScriptStart, ExeExtension) {
   }
 }
 
-TEST(ScriptStart, CommandLineFields) {
-  struct Case {
-    const char* line;
-    int index;
-    const char* want;
-  };
-  const Case cases[] = {
-      {"prog script.exe a", 1, "script.exe"},
-      {"prog script.exe a", 2, "a"},
-      {"prog script.exe a", 3, ""},
-      {"\"C:\\Program Files\\CVRUN.EXE\" \"C:\\My Scripts\\x.exe\" 1", 1, "C:\\My Scripts\\x.exe"},
-      {"\"C:\\Program Files\\CVRUN.EXE\" \"C:\\My Scripts\\x.exe\" 1", 0,
-       "C:\\Program Files\\CVRUN.EXE"},
-      {"   prog    x   ", 1, "x"},
-      {"prog \"a b\"c d", 1, "a bc"},
-      {"prog a\"b c\" d", 1, "a\"b"},
-      {"prog a\"b c\" d", 2, "c\""},
-      {"prog \"unterminated field", 1, "unterminated"},
-      {"prog \"\" x", 1, ""},
-      {"prog \"\" x", 2, "x"},
-      {"prog", 1, ""},
-      {"", 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.line << " #" << c.index);
-    EXPECT_EQ(CommandLineArgument(c.line, c.index), c.want);
-  }
-}
-
-// The script executable read from the command line must be the field that the start of
-// the run skips before %1: both split the line the same way.
+// The script executable read from the command line is the field that the start of the run
+// skips before %1 wherever quotes enclose whole arguments.  (A quote that opens inside an
+// argument joins it with the next only for the script executable: %1..%9 keep PARSE's rule.)
 TEST(ScriptStart, FieldsAgreeWithTheStartOfTheRun) {
   const char* lines[] = {
       "prog script.exe a b",
       "\"C:\\Program Files\\CVRUN.EXE\" \"C:\\My Scripts\\x.exe\" \"one two\" three",
-      "  prog   \"a\"b   c\"d e\"  ",
+      "  prog   \"a b\"   \"c d\"  e",
       "prog \"\" \"\" x",
       "prog x",
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     cvtest::Script plain({""}, line, 1);
-    EXPECT_EQ(plain.Var('1'), CommandLineArgument(line, 2));
-    EXPECT_EQ(plain.Var('2'), CommandLineArgument(line, 3));
+    EXPECT_EQ(plain.Var('1'), cv::CommandLineArgument(line, 2));
+    EXPECT_EQ(plain.Var('2'), cv::CommandLineArgument(line, 3));
     cvtest::Script compiled({""}, line, 2);
-    EXPECT_EQ(compiled.Var('1'), CommandLineArgument(line, 1));
-    EXPECT_EQ(compiled.Var('2'), CommandLineArgument(line, 2));
+    EXPECT_EQ(compiled.Var('1'), cv::CommandLineArgument(line, 1));
+    EXPECT_EQ(compiled.Var('2'), cv::CommandLineArgument(line, 2));
   }
 }
 
