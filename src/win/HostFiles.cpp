@@ -83,6 +83,50 @@ std::string WithoutSeconds(const std::string& picture, char separator) {
   return out;
 }
 
+// The directory part of a file name with its separator, for a file beside it; "." when
+// there is none.
+std::string DirectoryOf(const std::string& name) {
+  const size_t cut = name.find_last_of("\\/:");
+  return cut == std::string::npos ? std::string(".") : name.substr(0, cut + 1);
+}
+
+// Whether `other` names the file that `info` describes.
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& info, const std::string& other) {
+  UniqueFile o(CreateFileA(other.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION otherInfo{};
+  return o && GetFileInformationByHandle(o.get(), &otherInfo) &&
+         otherInfo.dwVolumeSerialNumber == info.dwVolumeSerialNumber &&
+         otherInfo.nFileIndexHigh == info.nFileIndexHigh &&
+         otherInfo.nFileIndexLow == info.nFileIndexLow;
+}
+
+// Every byte of the source into the open file; false at the first failed read or write.
+bool CopyBytes(HANDLE source, HANDLE target) {
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+      return false;
+    if (got == 0) return true;
+    for (DWORD done = 0; done < got;) {
+      DWORD put = 0;
+      if (!WriteFile(target, buffer.data() + done, got - done, &put, nullptr) || put == 0)
+        return false;
+      done += put;
+    }
+  }
+}
+
+// Fills the new file `temp` from the source and gives it the source's last-write time.
+bool FillCopy(HANDLE source, const std::string& temp, const FILETIME& written) {
+  UniqueFile file(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && CopyBytes(source, file.get()) &&
+         SetFileTime(file.get(), nullptr, nullptr, &written);
+}
+
 }  // namespace
 
 LocaleConventions ReadUserLocale() {
@@ -128,8 +172,35 @@ HostOutcome EnvironmentValue(const std::string& name, std::string& value) {
   return HostOutcome::Done;
 }
 
+// The system's copy keeps the attributes and the last-write time, and refuses a read-only
+// target and the source itself.  Here the bytes go into a new file beside the target first,
+// which takes the target's name only when every read and write succeeded: a source that
+// fails to read (some files of Linux's proc file system seen through Wine report a size of 0
+// and fail on their first read) leaves the target as it was.
 HostOutcome CopyOneFile(const std::string& from, const std::string& to, bool keepExisting) {
-  return Outcome(CopyFileA(from.c_str(), to.c_str(), keepExisting));
+  UniqueFile source(CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!source || !GetFileInformationByHandle(source.get(), &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return HostOutcome::Failed;
+  const DWORD existing = GetFileAttributesA(to.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES &&
+      (keepExisting || (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) ||
+       SameFile(info, to)))
+    return HostOutcome::Failed;
+  char temp[MAX_PATH] = {};
+  if (!GetTempFileNameA(DirectoryOf(to).c_str(), "cvc", 0, temp)) return HostOutcome::Failed;
+  const DWORD keptAttributes = info.dwFileAttributes & ~DWORD{FILE_ATTRIBUTE_NORMAL};
+  const bool done =
+      FillCopy(source.get(), temp, info.ftLastWriteTime) &&
+      SetFileAttributesA(temp, keptAttributes ? keptAttributes : FILE_ATTRIBUTE_NORMAL) &&
+      MoveFileExA(temp, to.c_str(), keepExisting ? 0 : MOVEFILE_REPLACE_EXISTING);
+  if (!done) {
+    SetFileAttributesA(temp, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(temp);
+  }
+  return done ? HostOutcome::Done : HostOutcome::Failed;
 }
 
 HostOutcome RenameFile(const std::string& from, const std::string& to) {

@@ -1,18 +1,27 @@
 // The console host's file system, clock, environment and locale: the standard library
 // (and, on POSIX systems, the C library's locale tables).  A backslash in a file name is
 // a directory separator here too, so that scripts written for Windows run unchanged.
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "ConsoleHost.h"
 #include "functions/DateTime.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 #endif
@@ -34,11 +43,76 @@ fs::path LocalPath(const std::string& name) {
 #endif
 }
 
+int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(::getpid());
+#endif
+}
+
 HostOutcome Outcome(bool done) { return done ? HostOutcome::Done : HostOutcome::Failed; }
 
 bool IsFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+bool IsWritable(const fs::file_status& status) {
+  return (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+std::FILE* OpenFile(const fs::path& p, bool create) {
+#ifdef _WIN32
+  if (!create) return _wfopen(p.c_str(), L"rb");
+  const int fd =
+      _wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return fd < 0 ? nullptr : _fdopen(fd, "wb");
+#else
+  if (!create) return std::fopen(p.c_str(), "rb");
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  return fd < 0 ? nullptr : ::fdopen(fd, "wb");
+#endif
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using UniqueStdFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Every byte of the source into the open file; false at the first failed read or write.
+bool CopyBytes(std::FILE* from, std::FILE* to) {
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), from);
+    if (got > 0 && std::fwrite(buffer.data(), 1, got, to) != got) return false;
+    if (got < buffer.size()) return !std::ferror(from) && std::feof(from);
+  }
+}
+
+// A new file beside the target (a hidden name in its directory) holding the source's
+// bytes; empty, and nothing left behind, when anything failed.
+fs::path CopyBeside(const fs::path& source, const fs::path& target) {
+  UniqueStdFile in(OpenFile(source, false));
+  if (!in) return {};
+  static unsigned counter = 0;
+  const std::string stem = "." + target.filename().string() + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path temp = target.parent_path() /
+                    (stem + std::to_string(ProcessId()) + "-" + std::to_string(++counter) + ".tmp");
+    UniqueStdFile out(OpenFile(temp, true));
+    if (!out) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    const bool copied = CopyBytes(in.get(), out.get());
+    const bool closed = std::fclose(out.release()) == 0;
+    if (copied && closed) return temp;
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return {};
+  }
+  return {};
 }
 
 std::tm LocalTm(std::time_t t) {
@@ -200,14 +274,29 @@ HostOutcome ConsoleHost::EnvironmentValue(const std::string& name, std::string& 
   return HostOutcome::Done;
 }
 
+// The runtime's copy keeps the permissions and the last-write time, and refuses a
+// read-only target and the source itself.  The bytes go into a new file beside the target
+// first, which takes the target's name only when every read and write succeeded: a source
+// that fails to read (files of the proc file system such as /proc/self/mem report a size of
+// 0 and fail on their first read) leaves the target as it was.
 HostOutcome ConsoleHost::CopyOneFile(const std::string& from, const std::string& to,
                                      bool keepExisting) {
   std::error_code ec;
   const fs::path source = LocalPath(from), target = LocalPath(to);
   if (!IsFile(source)) return HostOutcome::Failed;
-  auto options = keepExisting ? fs::copy_options::none : fs::copy_options::overwrite_existing;
-  if (!fs::copy_file(source, target, options, ec) || ec) return HostOutcome::Failed;
-  fs::last_write_time(target, fs::last_write_time(source, ec), ec);
+  const fs::file_status existing = fs::status(target, ec);
+  if (fs::exists(existing) && (keepExisting || !fs::is_regular_file(existing) ||
+                               !IsWritable(existing) || fs::equivalent(source, target, ec)))
+    return HostOutcome::Failed;
+  const fs::path temp = CopyBeside(source, target);
+  if (temp.empty()) return HostOutcome::Failed;
+  fs::last_write_time(temp, fs::last_write_time(source, ec), ec);
+  if (!ec) fs::permissions(temp, fs::status(source, ec).permissions(), ec);
+  if (!ec) fs::rename(temp, target, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return HostOutcome::Failed;
+  }
   return HostOutcome::Done;
 }
 
