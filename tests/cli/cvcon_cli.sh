@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cvcon's command line: what it reads a script from, and the message and exit code 2 for
-# what it cannot read.
+# what it cannot read; what its help says about text and file names, and that it is so;
+# FILE COPY from a file that fails to read leaves the target as it was.
 #
 #   tests/cli/cvcon_cli.sh CVCON
 set -uo pipefail
@@ -45,6 +46,51 @@ check "empty file" 0 "" "" "$cvcon" "$work/empty.cvn"
 # What cannot be read: a message and exit code 2, never a crash.
 check "missing file" 2 "" "cannot read script" "$cvcon" "$work/missing.cvn"
 check "directory" 2 "" "cannot read script" "$cvcon" "$work"
+
+# The help says that text counts bytes (where the runtime counts its code page's
+# characters) and that file names may exceed the runtime's 260 characters; both hold.
+help=$("$cvcon" --help)
+for part in "count bytes" "@EXT(x.üüü) gives" "longer than the runtime's 260 characters"; do
+  grep -qF -- "$part" <<<"$help" || { echo "FAIL help: no [$part]"; failures=$((failures + 1)); }
+done
+printf 'INFO [@EXT(x.üüü)][@LEN(ü)]\n' >"$work/ext.cvn"
+check "@EXT cuts bytes" 0 "$(printf '[\303\274\303][2]')" "" "$cvcon" "$work/ext.cvn"
+part=$(printf 'n%.0s' $(seq 100))
+mkdir -p "$work/$part/$part"
+long=$work/$part/$part/$part.txt
+printf 'LIST 1,CREATE\nLIST 1,ADD,x\nLIST 1,SAVEFILE,%s\nFILE COPY,%s,%s.2\nINFO [@OK()]\n' \
+  "$long" "$long" "$long" >"$work/long_name.cvn"
+check "names over 260 characters" 0 "[1]" "" "$cvcon" "$work/long_name.cvn"
+
+# FILE COPY.  A source that reports a size of 0 and fails on its first read (Linux's
+# /proc/self/mem) onto an existing target: OkFlag false, the target as it was, nothing
+# left beside it.  A normal copy replaces the target and keeps the source's permissions
+# and modification time; WARNOVERWRITE and a read-only target are refused.
+mkdir "$work/copy"
+printf 'target text\n' >"$work/copy/target.txt"
+cp -p "$work/copy/target.txt" "$work/copy/before.txt"
+printf 'FILE COPY,/proc/self/mem,%s\nINFO [@OK()]\n' "$work/copy/target.txt" >"$work/failing.cvn"
+check "copy from a failing source" 0 "[]" "" "$cvcon" "$work/failing.cvn"
+cmp -s "$work/copy/target.txt" "$work/copy/before.txt" ||
+  { echo "FAIL copy from a failing source: the target changed"; failures=$((failures + 1)); }
+printf 'source text\n' >"$work/copy/source.txt"
+chmod 640 "$work/copy/source.txt"
+touch -d '2001-02-03 04:05:06' "$work/copy/source.txt"
+printf 'FILE COPY,%s,%s\nINFO [@OK()]\n' "$work/copy/source.txt" "$work/copy/target.txt" >"$work/copy.cvn"
+check "normal copy" 0 "[1]" "" "$cvcon" "$work/copy.cvn"
+cmp -s "$work/copy/source.txt" "$work/copy/target.txt" &&
+  [ "$(stat -c '%a %Y' "$work/copy/target.txt")" = "$(stat -c '%a %Y' "$work/copy/source.txt")" ] ||
+  { echo "FAIL normal copy: $(stat -c '%a %Y %s' "$work/copy/source.txt" "$work/copy/target.txt")"; failures=$((failures + 1)); }
+printf 'FILE COPY,%s,%s,WARNOVERWRITE\nINFO [@OK()]\n' "$work/copy/before.txt" "$work/copy/target.txt" >"$work/keep.cvn"
+check "copy with WARNOVERWRITE" 0 "[]" "" "$cvcon" "$work/keep.cvn"
+chmod 444 "$work/copy/target.txt"
+printf 'FILE COPY,%s,%s\nINFO [@OK()]\n' "$work/copy/before.txt" "$work/copy/target.txt" >"$work/readonly.cvn"
+check "copy onto a read-only target" 0 "[]" "" "$cvcon" "$work/readonly.cvn"
+cmp -s "$work/copy/source.txt" "$work/copy/target.txt" ||
+  { echo "FAIL refused copies: the target changed"; failures=$((failures + 1)); }
+left=$(ls -A "$work/copy" | tr '\n' ' ')
+[ "$left" = "before.txt source.txt target.txt " ] ||
+  { echo "FAIL copies: files left beside the target: $left"; failures=$((failures + 1)); }
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
