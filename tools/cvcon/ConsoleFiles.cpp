@@ -90,16 +90,15 @@ bool CopyBytes(std::FILE* from, std::FILE* to) {
   }
 }
 
-// A new file beside the target (a hidden name in its directory) holding the source's
-// bytes; empty, and nothing left behind, when anything failed.
+// A new file beside the target (its name, with a dot in front and the process's number
+// behind) holding the source's bytes; empty, and nothing left behind, when anything failed.
 fs::path CopyBeside(const fs::path& source, const fs::path& target) {
   UniqueStdFile in(OpenFile(source, false));
   if (!in) return {};
-  static unsigned counter = 0;
   const std::string stem = "." + target.filename().string() + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path temp = target.parent_path() /
-                    (stem + std::to_string(ProcessId()) + "-" + std::to_string(++counter) + ".tmp");
+                    (stem + std::to_string(ProcessId()) + "-" + std::to_string(attempt) + ".tmp");
     UniqueStdFile out(OpenFile(temp, true));
     if (!out) {
       if (errno == EEXIST) continue;
