@@ -5,6 +5,7 @@
 // tests load copies of this one file under several names, each a library of its own.
 //
 // Command operations (first argument): STATUS,n returns n; EVENT,name raises the event;
+// ONRELEASE,name raises the event when the library is released;
 // AV writes through a null pointer; RAISE raises a Windows exception; MSVC raises the
 // exception code of Microsoft C++ exceptions; THROW throws a C++ exception out of the
 // call; ABORT calls abort(); DEEP recurses until the stack is exhausted; CATCH throws and
@@ -15,8 +16,8 @@
 // with status n; @NAME(AV) (or any other fault word) faults in FuncProc;
 // @NAME(STATFAULT) returns "kept" and faults in StatProc; @NAME(INIT) the
 // initialisation text.
-// Released by the runtime (FreeLibrary, not the end of the process), it appends its name
-// and ";" to released.txt beside itself.
+// Released by the runtime (FreeLibrary, not the end of the process), it raises the event
+// that ONRELEASE named, then appends its name and ";" to released.txt beside itself.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -31,6 +32,7 @@ namespace {
 CvEventCallback raiseEvent = nullptr;
 std::string initText;
 std::string lastCommand;
+std::string releaseEvent;
 std::string result;
 int32_t status = 0;
 bool faultInStat = false;
@@ -98,6 +100,10 @@ CV_EXPORT int32_t CV_CALL CommandProc(const char* arguments) {
     raiseEvent(CvArgument(arguments, 1));
     return 0;
   }
+  if (op == "ONRELEASE") {
+    releaseEvent = CvArgument(arguments, 1);
+    return 0;
+  }
   if (op == "CATCH") {
     try {
       throw std::runtime_error("caught inside");
@@ -140,6 +146,7 @@ CV_EXPORT int32_t CV_CALL StatProc(void) {
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   // reserved is null when the library is freed, not null when the process ends.
   if (reason != DLL_PROCESS_DETACH || reserved) return TRUE;
+  if (!releaseEvent.empty() && raiseEvent) raiseEvent(releaseEvent.c_str());
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(instance, path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return TRUE;
