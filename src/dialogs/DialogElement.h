@@ -47,6 +47,10 @@ class DialogElement {
 
   // The element's own window (the control; for a radio group its frame).
   HWND Window() const { return window_.get(); }
+  // The window a "~" reference names: nullptr for the kinds that have no window of their
+  // own in the script's eyes (TEXT and BITMAP, drawn on the dialog), although they are
+  // built on small windows here.
+  virtual HWND ReferenceWindow() const { return Window(); }
   // Takes ownership of the control and marks it as this element's.
   void Attach(win::UniqueHwnd window);
 

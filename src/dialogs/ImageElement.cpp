@@ -41,6 +41,7 @@ class ImageElement final : public DialogElement {
     return true;
   }
   void Focus() override {}
+  HWND ReferenceWindow() const override { return nullptr; }
 
   // The picture of a file, resolved as every script file name is.  The image is shown
   // when it loaded and hidden when not (a failed load keeps the earlier picture).

@@ -23,6 +23,7 @@ class TextElement final : public DialogElement {
   }
   bool Clear() override { return SetValue({}); }
   void Focus() override {}
+  HWND ReferenceWindow() const override { return nullptr; }
 
   void ApplyStyle(const DialogStyle& style) override {
     DialogElement::ApplyStyle(style);

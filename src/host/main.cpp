@@ -32,7 +32,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::win::SetElementWindowLookup([](cv::Interp& run, std::string_view name) -> HWND {
     cv::dialogs::TDlgForm* form = cv::dialogs::ActiveForm(run);
     cv::dialogs::DialogElement* element = form ? form->Find(name) : nullptr;
-    return element ? element->Window() : nullptr;
+    return element ? element->ReferenceWindow() : nullptr;
   });
   // The regional settings are read once, here; the decimal separator starts as theirs.
   in.locale = host.ReadLocale();

@@ -18,6 +18,9 @@ namespace {
 
 HWND applicationWindow = nullptr;  // not owned
 // The interpreter that EventCallback writes to: the callback has no context argument.
+// Set when a library is loaded, cleared when the libraries are released at the end of
+// the run, before their modules go: an event raised after that (by a library that is
+// being released) goes nowhere.
 Interp* eventTarget = nullptr;  // not owned
 
 void CV_CALL EventCallback(const char* eventName) {
@@ -50,6 +53,8 @@ class LoadedLibrary final : public ExtensionLibrary {
         commandProc_(Export<CvCommandProc>(module_.get(), "CommandProc")),
         funcProc_(Export<CvFuncProc>(module_.get(), "FuncProc")),
         statProc_(Export<CvStatProc>(module_.get(), "StatProc")) {}
+  // Records are dropped only at the end of the run; the module is released after this.
+  ~LoadedLibrary() override { eventTarget = nullptr; }
 
   bool CallCommand(const std::string& argBlock, int32_t& status) override {
     if (!commandProc_) return false;
@@ -132,7 +137,6 @@ void ExternalCommand(Interp& in) {
 
 void InstallExtensionLibraries(Interp& in, HWND appWindow) {
   applicationWindow = appWindow;
-  eventTarget = &in;
   InstallCommand(in, Cmd::External, ExternalCommand);
 }
 

@@ -1,9 +1,9 @@
 // WINDOW operation, window reference [, arguments]: show states, place, close, keys,
 // text and clicks for any window of the desktop.
-#include <iterator>
 #include <string>
 
 #include "interp/Scanner.h"
+#include "win/CompletionTable.h"
 #include "win/SendKeys.h"
 #include "win/WindowRefs.h"
 #include "win/WindowRules.h"
@@ -14,28 +14,27 @@ namespace {
 // WM_CLOSE to a window of another thread is sent with a completion callback and the
 // script's own messages keep running until the owner has handled it (a "save changes?"
 // box of the owner may take long); a window that goes away meanwhile ends the wait.
-// Our own windows get it directly.  The callback marks a slot of a static ring, so a
-// callback that arrives after its wait ended writes into memory that still exists.
-bool closeHandled[32] = {};
-size_t nextCloseSlot = 0;
+// Our own windows get it directly.  The callback carries the request's id: one that
+// arrives after its wait ended marks nothing (the table is static, so it still exists).
+CompletionTable closeRequests;
 
-void CALLBACK CloseHandled(HWND, UINT, ULONG_PTR slot, LRESULT) { closeHandled[slot] = true; }
+void CALLBACK CloseHandled(HWND, UINT, ULONG_PTR id, LRESULT) { closeRequests.Complete(id); }
 
 void SendCloseRequest(Interp& in, HWND window) {
   if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     return;
   }
-  const size_t slot = nextCloseSlot;
-  nextCloseSlot = (nextCloseSlot + 1) % std::size(closeHandled);
-  closeHandled[slot] = false;
-  if (!SendMessageCallbackA(window, WM_CLOSE, 0, 0, CloseHandled, slot)) return;
-  constexpr DWORD kSliceMs = 20;
-  for (;;) {
-    in.host->ProcessMessages(in);
-    if (closeHandled[slot] || !IsWindow(window)) return;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, kSliceMs, QS_ALLINPUT);
+  const uintptr_t id = closeRequests.Begin();
+  if (SendMessageCallbackA(window, WM_CLOSE, 0, 0, CloseHandled, id)) {
+    constexpr DWORD kSliceMs = 20;
+    for (;;) {
+      in.host->ProcessMessages(in);
+      if (closeRequests.Done(id) || !IsWindow(window)) break;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kSliceMs, QS_ALLINPUT);
+    }
   }
+  closeRequests.Forget(id);
 }
 
 // The operations that only find a window and act on it.

@@ -5,16 +5,19 @@
 // tests load copies of this one file under several names, each a library of its own.
 //
 // Command operations (first argument): STATUS,n returns n; EVENT,name raises the event;
+// ONRELEASE,name raises the event when the library is released;
 // AV writes through a null pointer; RAISE raises a Windows exception; MSVC raises the
 // exception code of Microsoft C++ exceptions; THROW throws a C++ exception out of the
-// call; ABORT calls abort(); CATCH throws and catches a C++ exception of its own and
-// returns 0; anything else records the block and returns 0.
+// call; ABORT calls abort(); DEEP recurses until the stack is exhausted; CATCH throws and
+// catches a C++ exception of its own and returns 0; anything else records the block and
+// returns 0.
 // Functions: @NAME(LAST) the last command's arguments, @NAME(ARGS, ...) these call's
 // arguments, each followed by "/" up to the last non-empty one; @NAME(STATUS, n) "s"
-// with status n; @NAME(AV) faults in FuncProc; @NAME(STATFAULT) returns "kept" and
-// faults in StatProc; @NAME(INIT) the initialisation text.
-// Released by the runtime (FreeLibrary, not the end of the process), it appends its name
-// and ";" to released.txt beside itself.
+// with status n; @NAME(AV) (or any other fault word) faults in FuncProc;
+// @NAME(STATFAULT) returns "kept" and faults in StatProc; @NAME(INIT) the
+// initialisation text.
+// Released by the runtime (FreeLibrary, not the end of the process), it raises the event
+// that ONRELEASE named, then appends its name and ";" to released.txt beside itself.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -29,6 +32,7 @@ namespace {
 CvEventCallback raiseEvent = nullptr;
 std::string initText;
 std::string lastCommand;
+std::string releaseEvent;
 std::string result;
 int32_t status = 0;
 bool faultInStat = false;
@@ -50,12 +54,25 @@ int32_t Number(const char* text) { return static_cast<int32_t>(std::atoi(text));
 
 volatile int* nowhere = nullptr;
 
+// Never reached: it only keeps the compiler from proving the recursion endless.
+volatile int32_t deepest = -1;
+
+// Each level keeps a block of its own alive across the next call, so the recursion
+// can be neither turned into a loop nor folded away.
+int32_t Descend(int32_t depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth == deepest) return 0;
+  return Descend(depth + 1) + frame[0];
+}
+
 void Fault(const std::string& how) {
   if (how == "AV") *nowhere = 1;
   if (how == "RAISE") RaiseException(0xE0001234, 0, 0, nullptr);
   if (how == "MSVC") RaiseException(0xE06D7363, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   if (how == "THROW") throw std::runtime_error("out of the call");
   if (how == "ABORT") std::abort();
+  if (how == "DEEP") Descend(0);
 }
 
 }  // namespace
@@ -81,6 +98,10 @@ CV_EXPORT int32_t CV_CALL CommandProc(const char* arguments) {
   if (op == "STATUS") return Number(CvArgument(arguments, 1));
   if (op == "EVENT") {
     raiseEvent(CvArgument(arguments, 1));
+    return 0;
+  }
+  if (op == "ONRELEASE") {
+    releaseEvent = CvArgument(arguments, 1);
     return 0;
   }
   if (op == "CATCH") {
@@ -125,6 +146,7 @@ CV_EXPORT int32_t CV_CALL StatProc(void) {
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   // reserved is null when the library is freed, not null when the process ends.
   if (reason != DLL_PROCESS_DETACH || reserved) return TRUE;
+  if (!releaseEvent.empty() && raiseEvent) raiseEvent(releaseEvent.c_str());
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(instance, path, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return TRUE;
