@@ -12,6 +12,11 @@ add_executable(cvdrive ${CVDRIVE_SOURCES})
 target_link_libraries(cvdrive PRIVATE user32 gdi32 ole32 uuid shell32)
 corvane_defaults(cvdrive)
 
+# A DDE server whose items answer at once, late or never, for the @DDEITEM scenarios.
+add_executable(cvddeserver WIN32 ${CORVANE_ROOT}/tests/dde/ddeserver.cpp)
+target_link_libraries(cvddeserver PRIVATE user32)
+corvane_defaults(cvddeserver)
+
 if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
   find_program(CORVANE_PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
   find_program(CORVANE_PYTHON3 NAMES python3 REQUIRED)
@@ -23,9 +28,10 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     list(APPEND _e2e_cvpack --cvpack $<TARGET_FILE:cvpack>)
   endif()
 
-  # Files that scenarios copy into their work directory: the extension libraries.
+  # Files that scenarios copy into their work directory: the extension libraries and
+  # the DDE server.
   set(_e2e_files)
-  foreach(library IN ITEMS sample cvtestext cvnoinit)
+  foreach(library IN ITEMS sample cvtestext cvnoinit cvddeserver)
     if(TARGET ${library})
       list(APPEND _e2e_files --file ${library}=$<TARGET_FILE:${library}>)
     endif()
@@ -54,7 +60,9 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     # every process started with another LC_ALL writes its own there.  The others only look
     # at their own process's windows and run in parallel.
     file(STRINGS ${scenario} _e2e_input REGEX "^(-[a-z] [^ ]+ )*(type|enter|escape|click|clickat|keys|choose|focus|menu|cursorat|pixel|mousepos|foreground|spawn|locale|clipboard|setclipboard)( |$)")
-    if(_e2e_input)
+    # The DDE server of the @DDEITEM scenarios stops taking messages on purpose, which
+    # stalls every DDE connection on the desktop, any other scenario's too.
+    if(_e2e_input OR name MATCHES "^dde_(wait|busy)$")
       set_tests_properties(e2e.${name} PROPERTIES RUN_SERIAL TRUE)
     endif()
   endforeach()

@@ -1,13 +1,25 @@
-// DdeClient: a DDEML client conversation.
+// DdeClient: a DDEML client conversation, and requests on worker threads.
 #include "win/DdeClient.h"
 
-#include "win/WindowGuard.h"
+#include <atomic>
 
 namespace cv::win {
-namespace {
 
-// DDEML's callback carries no context: the one client of the thread (the dialog's).
-DdeClient* currentClient = nullptr;  // not owned
+// One request, shared by the GUI thread and its worker.  The inputs are set before the
+// worker starts and never change; data belongs to the worker until finished is set, and
+// to the GUI thread after.
+struct DdeRequest {
+  std::string service;
+  std::string topic;
+  std::string item;
+  DWORD start = 0;  // tick count
+  DWORD timeoutMs = 0;
+  UniqueKernelHandle done;  // manual-reset event, set with finished
+  std::atomic<bool> finished{false};
+  std::string data;
+};
+
+namespace {
 
 // A DDEML string handle for the life of a scope.
 class DdeString {
@@ -26,24 +38,93 @@ class DdeString {
   HSZ handle_;
 };
 
+// Both instances are clients only and wait for nothing through their callback: the
+// conversation's pokes and executes are not followed up, and a request's worker waits
+// for its one transaction synchronously.
+HDDEDATA CALLBACK IgnoreCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR) {
+  return nullptr;
+}
+
+// The milliseconds left of the request's time (tick counts wrap; their difference does
+// not).
+DWORD Remaining(const DdeRequest& job) {
+  const DWORD elapsed = GetTickCount() - job.start;
+  return elapsed < job.timeoutMs ? job.timeoutMs - elapsed : 0;
+}
+
+// The data's text up to its first zero byte.
+std::string TextOf(HDDEDATA data) {
+  std::string text;
+  const DWORD size = DdeGetData(data, nullptr, 0, 0);
+  if (size == 0) return text;
+  text.resize(size);
+  DdeGetData(data, reinterpret_cast<LPBYTE>(text.data()), size, 0);
+  const size_t end = text.find('\0');
+  if (end != std::string::npos) text.resize(end);
+  return text;
+}
+
+void Publish(DdeRequest& job, std::string text) noexcept {
+  job.data = std::move(text);
+  job.finished.store(true, std::memory_order_release);
+  SetEvent(job.done.get());
+}
+
+// The worker: opens the conversation, requests the item, publishes the answer as soon
+// as it is known (ending the conversation may take seconds more), then cleans up.
+void RunRequest(DdeRequest& job) noexcept {
+  DWORD instance = 0;
+  if (DdeInitializeA(&instance, IgnoreCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+    Publish(job, std::string());
+    return;
+  }
+  HCONV conversation = nullptr;
+  std::string text;
+  try {
+    DdeString service(instance, job.service);
+    DdeString topic(instance, job.topic);
+    conversation = DdeConnect(instance, service.get(), topic.get(), nullptr);
+    const DWORD left = Remaining(job);
+    if (conversation && left > 0) {
+      DdeString item(instance, job.item);
+      HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation, item.get(), CF_TEXT,
+                                           XTYP_REQUEST, left, nullptr);
+      if (data) {
+        try {
+          text = TextOf(data);
+        } catch (...) {
+          text.clear();
+        }
+        DdeFreeDataHandle(data);
+      }
+    }
+  } catch (...) {
+    text.clear();
+  }
+  Publish(job, std::move(text));
+  if (conversation) DdeDisconnect(conversation);
+  DdeUninitialize(instance);
+}
+
+DWORD WINAPI RequestThread(void* parameter) {
+  // The worker's own reference: the job lives until both threads have let go of it.
+  std::shared_ptr<DdeRequest> job =
+      std::move(*static_cast<std::shared_ptr<DdeRequest>*>(parameter));
+  delete static_cast<std::shared_ptr<DdeRequest>*>(parameter);
+  RunRequest(*job);
+  return 0;
+}
+
 }  // namespace
 
 DdeClient::~DdeClient() {
   Terminate();
-  if (requestInstance_) DdeUninitialize(requestInstance_);
   if (instance_) DdeUninitialize(instance_);
-  if (currentClient == this) currentClient = nullptr;
 }
 
 bool DdeClient::EnsureInstance() {
-  currentClient = this;
-  if (instance_ && requestInstance_) return true;
-  for (DWORD* slot : {&instance_, &requestInstance_}) {
-    DWORD instance = 0;
-    if (!*slot && DdeInitializeA(&instance, Callback, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR)
-      *slot = instance;
-  }
-  return instance_ && requestInstance_;
+  return instance_ ||
+         DdeInitializeA(&instance_, IgnoreCallback, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR;
 }
 
 bool DdeClient::Link(const std::string& service, const std::string& topic) {
@@ -59,25 +140,22 @@ bool DdeClient::Link(const std::string& service, const std::string& topic) {
   return open_;
 }
 
-// Starts an asynchronous transaction (the data with its zero byte); its id in *id.
-bool DdeClient::Transact(HCONV conversation, const std::string* data, HSZ item, UINT type,
-                         DWORD* id) {
+// Starts an asynchronous transaction with the data and its zero byte.
+bool DdeClient::Transact(const std::string& data, HSZ item, UINT type) {
   DispatchWaitingDdeMessages();
   DWORD result = 0;
-  auto bytes = data ? reinterpret_cast<LPBYTE>(const_cast<char*>(data->c_str())) : nullptr;
-  DWORD size = data ? static_cast<DWORD>(data->size() + 1) : 0;
-  HDDEDATA started =
-      DdeClientTransaction(bytes, size, conversation, item, CF_TEXT, type, TIMEOUT_ASYNC, &result);
-  if (id) *id = result;
-  return started != nullptr;
+  auto bytes = reinterpret_cast<LPBYTE>(const_cast<char*>(data.c_str()));
+  const auto size = static_cast<DWORD>(data.size() + 1);
+  return DdeClientTransaction(bytes, size, conversation_, item, CF_TEXT, type, TIMEOUT_ASYNC,
+                              &result) != nullptr;
 }
 
 bool DdeClient::Poke(const std::string& item, const std::string& data) {
-  return open_ && Transact(conversation_, &data, ItemHandle(instance_, item), XTYP_POKE, nullptr);
+  return open_ && Transact(data, ItemHandle(item), XTYP_POKE);
 }
 
 bool DdeClient::Execute(const std::string& command) {
-  return open_ && Transact(conversation_, &command, nullptr, XTYP_EXECUTE, nullptr);
+  return open_ && Transact(command, nullptr, XTYP_EXECUTE);
 }
 
 void DdeClient::Terminate() {
@@ -88,71 +166,54 @@ void DdeClient::Terminate() {
   FreeItemHandles();
 }
 
-HSZ DdeClient::ItemHandle(DWORD instance, const std::string& item) {
-  HSZ handle = DdeCreateStringHandleA(instance, item.c_str(), CP_WINANSI);
-  if (handle) items_.emplace_back(instance, handle);
+HSZ DdeClient::ItemHandle(const std::string& item) {
+  HSZ handle = DdeCreateStringHandleA(instance_, item.c_str(), CP_WINANSI);
+  if (handle) items_.push_back(handle);
   return handle;
 }
 
 void DdeClient::FreeItemHandles() {
-  for (auto [instance, handle] : items_) DdeFreeStringHandle(instance, handle);
+  for (HSZ handle : items_) DdeFreeStringHandle(instance_, handle);
   items_.clear();
 }
 
-bool DdeClient::StartRequest(const std::string& item) {
-  requestData_.clear();
-  requestPending_ = false;
+bool DdeClient::StartRequest(const std::string& item, DWORD start, DWORD timeoutMs) {
+  AbandonRequest();
   if (!open_) return false;
-  EndRequestConversation();
-  DdeString s(requestInstance_, service_);
-  DdeString t(requestInstance_, topic_);
-  requestConversation_ = DdeConnect(requestInstance_, s.get(), t.get(), nullptr);
-  if (!requestConversation_) return false;
-  HSZ itemHandle = ItemHandle(requestInstance_, item);
-  if (!Transact(requestConversation_, nullptr, itemHandle, XTYP_REQUEST, nullptr)) {
-    EndRequestConversation();
+  auto job = std::make_shared<DdeRequest>();
+  job->service = service_;
+  job->topic = topic_;
+  job->item = item;
+  job->start = start;
+  job->timeoutMs = timeoutMs;
+  job->done.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  if (!job->done) return false;
+  auto* workerRef = new std::shared_ptr<DdeRequest>(job);
+  HANDLE thread = CreateThread(nullptr, 0, RequestThread, workerRef, 0, nullptr);
+  if (!thread) {
+    delete workerRef;
     return false;
   }
-  requestPending_ = true;
+  CloseHandle(thread);  // the worker runs on unobserved; its job tells when it is done
+  request_ = std::move(job);
   return true;
 }
 
-void DdeClient::AbandonRequest() {
-  requestPending_ = false;
-  EndRequestConversation();
+bool DdeClient::RequestDone() const {
+  return request_ && request_->finished.load(std::memory_order_acquire);
 }
 
-void DdeClient::EndRequestConversation() {
-  if (requestConversation_) DdeDisconnect(requestConversation_);
-  requestConversation_ = nullptr;
+HANDLE DdeClient::RequestDoneEvent() const { return request_ ? request_->done.get() : nullptr; }
+
+std::string DdeClient::RequestData() const {
+  return RequestDone() ? request_->data : std::string();
 }
 
-void DdeClient::OnTransactionComplete(HCONV conversation, HDDEDATA data) {
-  // Only the request's conversation carries a transaction whose answer matters.
-  if (!requestPending_ || conversation != requestConversation_) return;
-  requestPending_ = false;
-  requestData_.clear();
-  if (!data) return;
-  DWORD size = DdeGetData(data, nullptr, 0, 0);
-  if (size == 0) return;
-  requestData_.resize(size);
-  DdeGetData(data, reinterpret_cast<LPBYTE>(requestData_.data()), size, 0);
-  size_t end = requestData_.find('\0');  // the text ends at its first zero byte
-  if (end != std::string::npos) requestData_.resize(end);
-}
+void DdeClient::AbandonRequest() { request_.reset(); }
 
 void DdeClient::DispatchWaitingDdeMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, WM_DDE_FIRST, WM_DDE_LAST, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-HDDEDATA CALLBACK DdeClient::Callback(UINT type, UINT, HCONV conversation, HSZ, HSZ, HDDEDATA data,
-                                      ULONG_PTR, ULONG_PTR) {
-  return Guarded<HDDEDATA>(nullptr, [&]() -> HDDEDATA {
-    if (type == XTYP_XACT_COMPLETE && currentClient)
-      currentClient->OnTransactionComplete(conversation, data);
-    return nullptr;
-  });
 }
 
 }  // namespace cv::win

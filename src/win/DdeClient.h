@@ -3,20 +3,28 @@
 //
 // The script's dialog owns one DdeClient: the conversation lives no longer than the
 // dialog, and every close request of the dialog ends it.  Pokes and executes are
-// handed to DDEML without waiting for the server; a request is started here and
-// waited for by the caller, who keeps the message loop running meanwhile (DDE replies
-// arrive as messages).  GUI thread only.
+// handed to DDEML without waiting for the server.  GUI thread only.
 //
-// Each request is made over a conversation of its own with the same service and topic,
-// opened for it (through a second DDEML instance: one instance may hold only one
-// conversation with a service and topic) and ended after it.  Wine's DDEML keeps completed
-// asynchronous transactions queued on their conversation (DdeAbandonTransaction does not remove
-// them) and pairs every later reply with the oldest of them, so on the conversation that
+// A request is made over a conversation of its own with the same service and topic,
+// opened for it and ended after it.  Wine's DDEML keeps completed asynchronous
+// transactions queued on their conversation (DdeAbandonTransaction does not remove them)
+// and pairs every later reply with the oldest of them, so on the conversation that
 // carried pokes and executes, or an earlier request, a request would never see its
 // answer.
+//
+// The request runs on a worker thread with a DDEML instance of its own (an instance
+// belongs to the thread that made it), because every step of it can block on the
+// server: opening a conversation sends to every top-level window and waits for the busy
+// ones, the request waits for its answer, and ending a conversation waits up to 10 s for
+// the server's acknowledgement.  The worker has the whole deadline; the caller keeps the
+// message loop running (the worker's broadcast also reaches this thread's windows) and
+// waits for it no longer than the deadline.  A worker still blocked then is left to
+// finish alone: it holds the only other reference to its DdeRequest and touches nothing
+// else of ours, and the process may end under it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +36,8 @@
 // clang-format on
 
 namespace cv::win {
+
+struct DdeRequest;  // shared by the GUI thread and the request's worker
 
 class DdeClient {
  public:
@@ -47,13 +57,17 @@ class DdeClient {
   // DdeLinkOpen: true from a successful Link until Terminate.
   bool Open() const { return open_; }
 
-  // Starts a request for an item's text; false when it could not be sent.
-  bool StartRequest(const std::string& item);
-  // The request has been answered (with data or a refusal), or the conversation ended.
-  bool RequestDone() const { return !requestPending_; }
-  // The answer's text up to its first zero byte; empty when the request failed.
-  const std::string& RequestData() const { return requestData_; }
-  // Ends the request's conversation, whether its answer came or not.
+  // Starts a request for an item's text on a worker that must be done timeoutMs after
+  // the tick count start (connection included); false when none could be started.
+  bool StartRequest(const std::string& item, DWORD start, DWORD timeoutMs);
+  // The worker is done: with the answer, a refusal, or nothing in time.
+  bool RequestDone() const;
+  // Signalled when the worker is done; null without a request.
+  HANDLE RequestDoneEvent() const;
+  // The answer's text up to its first zero byte; empty when the request failed or is
+  // not done.
+  std::string RequestData() const;
+  // Lets go of the request, whether its worker is done or not.
   void AbandonRequest();
 
   // DDE messages only, from this thread's queue: replies that arrived before a new
@@ -64,24 +78,17 @@ class DdeClient {
   bool EnsureInstance();
   // A string handle for an item, kept until the conversation ends: DDEML matches a
   // reply to its transaction by the item's handle, which must still be alive then.
-  HSZ ItemHandle(DWORD instance, const std::string& item);
+  HSZ ItemHandle(const std::string& item);
   void FreeItemHandles();
-  void OnTransactionComplete(HCONV conversation, HDDEDATA data);
-  bool Transact(HCONV conversation, const std::string* data, HSZ item, UINT type, DWORD* id);
-  void EndRequestConversation();
-  static HDDEDATA CALLBACK Callback(UINT type, UINT format, HCONV conversation, HSZ topic, HSZ item,
-                                    HDDEDATA data, ULONG_PTR data1, ULONG_PTR data2);
+  bool Transact(const std::string& data, HSZ item, UINT type);
 
   DWORD instance_ = 0;
-  DWORD requestInstance_ = 0;
   std::string service_;
   std::string topic_;
   HCONV conversation_ = nullptr;
-  HCONV requestConversation_ = nullptr;
   bool open_ = false;
-  bool requestPending_ = false;
-  std::string requestData_;
-  std::vector<std::pair<DWORD, HSZ>> items_;  // instance, handle
+  std::shared_ptr<DdeRequest> request_;
+  std::vector<HSZ> items_;
 };
 
 }  // namespace cv::win

@@ -55,8 +55,8 @@ bool Dde(Interp& in) {
 
 void DdeCommand(Interp& in) { in.okFlag = Dde(in); }
 
-// @DDEITEM(item): the item's text over the open conversation; the dialog keeps running
-// while the answer is awaited (10 s at most).
+// @DDEITEM(item): the item's text over the open conversation.  The whole request,
+// connection included, has 10 s; the dialog keeps running meanwhile.
 void DdeItem(Interp& in, std::string& result) {
   if (!in.dialogActive || !dialogs::ActiveForm(in)) {
     SetError(in, RunError::NoDialog);
@@ -69,26 +69,19 @@ void DdeItem(Interp& in, std::string& result) {
   if (!form || !form->Dde().Open()) return;
   DdeClient& dde = form->Dde();
   const DWORD start = GetTickCount();
-  // Lets the dialog run until done() or the time is up; false when the conversation
-  // ended meanwhile (a close request of the dialog) or the time ran out.
-  auto waitUntil = [&](auto done) {
-    for (;;) {
-      in.host->ProcessMessages(in);
-      if (dialogs::ActiveForm(in) != form || !dde.Open()) return false;
-      if (done()) return true;
-      const DWORD elapsed = GetTickCount() - start;
-      if (elapsed >= kRequestTimeoutMs) {
-        dde.AbandonRequest();
-        return false;
-      }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, kRequestTimeoutMs - elapsed, QS_ALLINPUT);
-    }
-  };
-  if (!dde.StartRequest(item)) return;
-  if (waitUntil([&] { return dde.RequestDone(); })) {
-    result = dde.RequestData();
-    dde.AbandonRequest();  // ends the request's own conversation
+  if (!dde.StartRequest(item, start, kRequestTimeoutMs)) return;
+  for (;;) {
+    in.host->ProcessMessages(in);
+    // A close request of the dialog ends the conversation and lets go of the request.
+    if (dialogs::ActiveForm(in) != form || !dde.Open()) return;
+    if (dde.RequestDone()) break;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= kRequestTimeoutMs) break;
+    HANDLE done = dde.RequestDoneEvent();
+    MsgWaitForMultipleObjects(1, &done, FALSE, kRequestTimeoutMs - elapsed, QS_ALLINPUT);
   }
+  result = dde.RequestData();  // empty unless the answer came in time
+  dde.AbandonRequest();
 }
 
 }  // namespace

@@ -34,33 +34,44 @@ void ShortName(Interp& in, std::string& r) {
   if (n > 0 && n <= kMaxShortName) r = UpToZero(buffer);
 }
 
-std::string CurrentDirectory() {
+// A path from a system call that fills a buffer of the given size and returns the
+// path's length, or the size it needs when the buffer is too small.
+template <class Fill>
+std::string ReadPath(Fill fill) {
   std::vector<char> buffer(MAX_PATH + 1);
-  DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+  DWORD n = fill(static_cast<DWORD>(buffer.size()), buffer.data());
   if (n >= buffer.size()) {
     buffer.resize(n + 1);
-    n = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+    n = fill(static_cast<DWORD>(buffer.size()), buffer.data());
   }
   return n > 0 && n < buffer.size() ? std::string(buffer.data(), n) : std::string();
 }
 
+std::string CurrentDirectory() {
+  return ReadPath([](DWORD size, char* buffer) { return GetCurrentDirectoryA(size, buffer); });
+}
+
 // @CURDIR(drive): "@" (the default) is the current drive; another letter gives the
-// directory the system keeps for that drive, read by switching to it and back.
+// directory the system keeps for that drive, or the current directory when the drive
+// could not be made current (no such drive, or its directory is gone).  Read without
+// changing the process's current directory, which the script's relative names and any
+// callback running meanwhile depend on.
 void CurDir(Interp& in, std::string& r) {
   std::string drive = NextArgOrDefault(in, "@");
   const int number = static_cast<unsigned char>(UpperChar(drive[0])) - 64;
-  const std::string current = CurrentDirectory();
-  if (number == 0) {
-    r = current;
-    return;
-  }
-  const char root[3] = {static_cast<char>(number + 64), ':', '\0'};
-  if (!SetCurrentDirectoryA(root)) {
-    r = current;
-    return;
-  }
   r = CurrentDirectory();
-  SetCurrentDirectoryA(current.c_str());
+  if (number < 1 || number > 26) return;  // "@" (0) and what names no drive
+  // The full path of "X:" is the directory the system keeps for drive X.
+  const char root[3] = {static_cast<char>(number + 64), ':', '\0'};
+  std::string kept = ReadPath(
+      [&](DWORD size, char* buffer) { return GetFullPathNameA(root, size, buffer, nullptr); });
+  // Without the trailing backslash the system may add, as a current directory is
+  // written; a drive's root keeps it.
+  if (kept.size() > 3 && kept.back() == '\\') kept.pop_back();
+  const DWORD attributes =
+      kept.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(kept.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    r = std::move(kept);
 }
 
 void WinDir(Interp& in, std::string& r) {
