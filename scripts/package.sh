@@ -15,7 +15,7 @@ test_after=0
 for preset in native win32 win64; do
   cmake --preset "$preset" >/dev/null
 done
-cmake --build --preset native --target cvcon cvpack
+cmake --build --preset native --target cvcon cvpack debian_docs
 cmake --build --preset win32 --target cvrun
 cmake --build --preset win64 --target cvrun cvpack cvcon
 
