@@ -139,7 +139,8 @@ try_install() {
   other=HKCU
   [ "$hive" = HKCU ] && other=HKLM
 
-  check "$mode: installer /S $switch" wine64 "$setup" /S "$switch"
+  check "$mode: installer /S $switch" env WINEDLLOVERRIDES="$installer_overrides" \
+    wine64 "$installer" /S "$switch"
   echo "$mode: installed after ${SECONDS}s"
   for f in cvpack.exe cvcon.exe runtime/x86/CVRUN.EXE runtime/x64/CVRUN.EXE pack.cmd uninstall.exe \
     doc/README.md examples/hello.cvn examples/gallery.cvn sdk/corvane_ext.h; do
@@ -210,10 +211,30 @@ try_install() {
 }
 
 programs='Microsoft\Windows\Start Menu\Programs\Corvane'
+installer=$setup
+installer_overrides=$WINEDLLOVERRIDES
 try_install "every user" /AllUsers HKLM 'C:\Program Files\Corvane' \
   "$(windows_folder ProgramData)\\$programs"
+
+# The second time from a downloads folder that also holds libraries named like system
+# libraries the installer's code or Wine's comctl32 would load (the build's stand-ins,
+# tests/extensions/planted.c, each writing planted-NAME.txt beside itself when loaded),
+# with Wine told to prefer them to its own: the installer must load none of them. (Wine's
+# own user32 imports version.dll, so a planted one would be loaded under Wine whatever
+# the installer does; it is left out.)
+downloads=$work/downloads
+mkdir -p "$downloads"
+cp "$setup" "$downloads/"
+installer=$downloads/$(basename "$setup")
+for library in winmm comctl32; do
+  check "the planted $library.dll is built" cp "$root/build/win64/planted/$library.dll" "$downloads/"
+done
+installer_overrides="$WINEDLLOVERRIDES;winmm,comctl32=n,b"
 try_install "current user" /CurrentUser HKCU "$(windows_folder LOCALAPPDATA)\\Programs\\Corvane" \
   "$(windows_folder APPDATA)\\$programs"
+for library in winmm comctl32; do
+  check "the installer loaded no planted $library.dll" test ! -e "$downloads/planted-$library.txt"
+done
 
 if [ $failures -ne 0 ]; then
   echo "packages: $failures check(s) failed" >&2
