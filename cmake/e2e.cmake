@@ -26,7 +26,7 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
   # Files that scenarios copy into their work directory: the extension libraries, and the
   # libraries planted beside a program under the names of system libraries.
   set(_e2e_files)
-  foreach(library IN ITEMS sample cvtestext cvnoinit
+  foreach(library IN ITEMS sample cvtestext cvnoinit cvdepext cvhelper
                            planted_version planted_winmm planted_comctl32)
     if(TARGET ${library})
       list(APPEND _e2e_files --file ${library}=$<TARGET_FILE:${library}>)
