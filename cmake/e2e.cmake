@@ -28,10 +28,11 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
     list(APPEND _e2e_cvpack --cvpack $<TARGET_FILE:cvpack>)
   endif()
 
-  # Files that scenarios copy into their work directory: the extension libraries and
-  # the DDE server.
+  # Files that scenarios copy into their work directory: the extension libraries, the DDE
+  # server, and the libraries planted beside a program under the names of system libraries.
   set(_e2e_files)
-  foreach(library IN ITEMS sample cvtestext cvnoinit cvddeserver)
+  foreach(library IN ITEMS sample cvtestext cvnoinit cvdepext cvhelper cvddeserver
+                           planted_version planted_winmm planted_comctl32)
     if(TARGET ${library})
       list(APPEND _e2e_files --file ${library}=$<TARGET_FILE:${library}>)
     endif()

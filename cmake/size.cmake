@@ -7,6 +7,7 @@
 # code below is compiled for size. The 32-bit runtime must stay within
 # CORVANE_RUNTIME_SIZE_LIMIT bytes, which the test ship.runtime_size checks
 # (ctest --preset win32; the 64-bit build checks its own runtime against a limit of its own).
+# The test ship.imports_NAME checks the libraries each shipped program imports.
 
 set(CORVANE_SIZE_COMPILE_OPTIONS -ffunction-sections -fdata-sections)
 set(CORVANE_SIZE_LINK_OPTIONS -Wl,--gc-sections -s)
@@ -55,3 +56,18 @@ if(TARGET cvrun)
             -P ${CORVANE_ROOT}/cmake/check-size.cmake)
   set_tests_properties(ship.runtime_size PROPERTIES TIMEOUT 30 LABELS ship)
 endif()
+
+# The shipped programs import only Windows' known DLLs (cmake/check-imports.cmake); the
+# runtime also comctl32, which its manifest takes from the side-by-side assembly.
+foreach(_program cvrun cvpack cvcon)
+  if(TARGET ${_program})
+    set(_also)
+    if(_program STREQUAL "cvrun")
+      set(_also -DALSO=comctl32)
+    endif()
+    add_test(NAME ship.imports_${_program}
+      COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DFILE=$<TARGET_FILE:${_program}>
+              ${_also} -P ${CORVANE_ROOT}/cmake/check-imports.cmake)
+    set_tests_properties(ship.imports_${_program} PROPERTIES TIMEOUT 30 LABELS ship)
+  endif()
+endforeach()

@@ -15,9 +15,10 @@ test_after=0
 for preset in native win32 win64; do
   cmake --preset "$preset" >/dev/null
 done
-cmake --build --preset native --target cvcon cvpack
+cmake --build --preset native --target cvcon cvpack debian_docs
 cmake --build --preset win32 --target cvrun
-cmake --build --preset win64 --target cvrun cvpack cvcon
+# and the stand-ins for system libraries that the test plants beside the installer
+cmake --build --preset win64 --target cvrun cvpack cvcon planted_winmm planted_comctl32
 
 rm -f build/packages/corvane*.deb build/packages/corvane*-setup.exe
 (cd build/native && cpack -G DEB)

@@ -13,8 +13,9 @@ packages=(
   # the Windows runtime's fonts (MS Sans Serif, Tahoma) for the Wine prefix; screenshots
   fonts-wine imagemagick
   tcl python3
-  # packages: the Windows installer (makensis) and the .deb's library dependencies
-  nsis dpkg-dev
+  # packages: the Windows installer (makensis), the .deb's library dependencies, its man
+  # pages (help2man) and its check (lintian)
+  nsis dpkg-dev help2man lintian
   # signing packed programs in the tests: a test certificate, Authenticode signatures
   openssl osslsigncode
 )

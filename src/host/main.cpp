@@ -11,10 +11,14 @@
 #include "win/DdeCommand.h"
 #include "win/DesktopCommands.h"
 #include "win/ExtensionLibraries.h"
+#include "win/SystemLibrary.h"
 #include "win/WindowGuard.h"
 #include "win/WindowRefs.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Libraries loaded by name from here on come from the system directory only, never
+  // from beside the program (a downloads folder).
+  cv::win::RestrictLibrarySearch();
   cv::win::Application app(instance, cv::host::kMainIconId);
   app.SetTitle(std::string(cv::host::kProductName));
 

@@ -15,6 +15,7 @@
 #include "win/ListOps.h"
 #include "win/RunCommands.h"
 #include "win/SystemFunctions.h"
+#include "win/SystemLibrary.h"
 
 // windows.h maps WinHelp to WinHelpA, which would rename the command's table row.
 #undef WinHelp
@@ -32,7 +33,8 @@ void BeepCommand(Interp&) { MessageBeep(1); }
 void PlayCommand(Interp& in) {
   std::string file = ResolveFileName(in, NextParamRequired(in));
   const bool wait = EqualsIgnoreCase(NextParamView(in), "WAIT");
-  PlaySoundA(file.c_str(), nullptr, wait ? kPlaySync : kPlayAsync);
+  static const auto playSound = SystemFunction<decltype(PlaySoundA)>(L"winmm.dll", "PlaySoundA");
+  if (playSound) playSound(file.c_str(), nullptr, wait ? kPlaySync : kPlayAsync);
 }
 
 // WINHELP file, topic: a help macro sent to the help engine without window or file.

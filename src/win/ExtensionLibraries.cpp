@@ -6,6 +6,7 @@
 // drops the records at the end of the run.
 #include "win/ExtensionLibraries.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "interp/Scanner.h"
@@ -38,6 +39,60 @@ void CopyText(const char* text, std::string& out) {
     out.assign(text);
   else
     out.clear();
+}
+
+// A path that the system gave as N characters into a MAX_PATH buffer, "" if it failed.
+std::string PathOf(const char* buffer, DWORD n) {
+  return n > 0 && n < MAX_PATH ? std::string(buffer, n) : std::string();
+}
+
+// The places where the system's standard search looks for a library named without a
+// directory, in its order: beside the program, the system directory, the 16-bit system
+// directory, the Windows directory, the current directory, PATH.
+std::string SearchPlaces() {
+  char buffer[MAX_PATH];
+  std::string program = PathOf(buffer, GetModuleFileNameA(nullptr, buffer, MAX_PATH));
+  program.erase(std::min(program.size(), program.find_last_of('\\')));
+  const std::string system = PathOf(buffer, GetSystemDirectoryA(buffer, MAX_PATH));
+  const std::string windows = PathOf(buffer, GetWindowsDirectoryA(buffer, MAX_PATH));
+  const std::string current = PathOf(buffer, GetCurrentDirectoryA(MAX_PATH, buffer));
+  std::string places =
+      program + ";" + system + ";" + windows + "\\System;" + windows + ";" + current;
+  if (DWORD length = GetEnvironmentVariableA("PATH", nullptr, 0)) {
+    std::string path(length, '\0');
+    path.resize(GetEnvironmentVariableA("PATH", path.data(), length));
+    places += ";" + path;
+  }
+  return places;
+}
+
+// The file of the library EXTERNAL names, found as the system's standard search would
+// find it: a name with a directory part is taken from the current directory, a bare name
+// from the first of SearchPlaces that holds it; a name without an extension gets ".dll".
+// The search is made here because the program restricts the system's own to the system
+// directory. "" when there is no such file.
+std::string FindExtensionLibrary(const std::string& file) {
+  const size_t base = file.find_last_of("\\/:");
+  if (base == std::string::npos) {
+    char found[MAX_PATH];
+    return PathOf(
+        found, SearchPathA(SearchPlaces().c_str(), file.c_str(), ".dll", MAX_PATH, found, nullptr));
+  }
+  const bool hasExtension = file.find('.', base + 1) != std::string::npos;
+  const std::string name = hasExtension ? file : file + ".dll";
+  char full[MAX_PATH];
+  return PathOf(full, GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr));
+}
+
+// Loads the library at `path`; its own dependencies are looked for beside it, beside the
+// program and in the system directory. Systems without the search flags use their
+// alternate order, which starts beside the library too.
+HMODULE LoadExtensionLibrary(const std::string& path) {
+  if (path.empty()) return nullptr;
+  HMODULE module = LoadLibraryExA(
+      path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  if (module || GetLastError() != ERROR_INVALID_PARAMETER) return module;
+  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 template <class Proc>
@@ -107,7 +162,7 @@ void ExternalCommand(Interp& in) {
   SetError(in, RunError::ExtensionLoad);
   if (in.extensionLibraries.size() >= static_cast<size_t>(kMaxExtensionLibraries)) return;
   std::string file = NextParam(in);
-  UniqueModule module(LoadLibraryA(file.c_str()));
+  UniqueModule module(LoadExtensionLibrary(FindExtensionLibrary(file)));
   if (!module) return;
   auto init = Export<CvInitProc>(module.get(), "Init");
   if (!init) return;  // not registered; released here

@@ -13,6 +13,7 @@
 #include "host/ScriptStart.h"
 #include "interp/Keywords.h"
 #include "interp/Scanner.h"
+#include "win/SystemLibrary.h"
 
 namespace cv::win {
 namespace {
@@ -218,12 +219,20 @@ void Mci(Interp& in, std::string& r) {
     SetError(in, RunError::MissingArgument);
     return;
   }
+  static const auto sendString =
+      SystemFunction<decltype(mciSendStringA)>(L"winmm.dll", "mciSendStringA");
+  static const auto errorString =
+      SystemFunction<decltype(mciGetErrorStringA)>(L"winmm.dll", "mciGetErrorStringA");
+  if (!sendString || !errorString) {
+    in.okFlag = false;
+    return;
+  }
   char buffer[kMciReturnLength + 1] = {};
-  MCIERROR error = mciSendStringA(command.c_str(), buffer, sizeof buffer, nullptr);
+  MCIERROR error = sendString(command.c_str(), buffer, sizeof buffer, nullptr);
   in.okFlag = error == 0;
   if (error != 0) {
     char text[256] = {};
-    mciGetErrorStringA(error, text, sizeof text);
+    errorString(error, text, sizeof text);
     r = UpToZero(text);
     return;
   }

@@ -6,6 +6,7 @@
 #include "interp/Scanner.h"
 #include "win/Handles.h"
 #include "win/SystemFunctions.h"
+#include "win/SystemLibrary.h"
 
 namespace cv::win {
 namespace {
@@ -42,15 +43,22 @@ constexpr const char* kValueNames[] = {"CompanyName",   "OriginalFilename", "Fil
 constexpr std::string_view kValueLetters = "CNVPDXY";
 
 std::vector<std::string> VersionValues(const std::string& name) {
+  static const auto infoSize =
+      SystemFunction<decltype(GetFileVersionInfoSizeA)>(L"version.dll", "GetFileVersionInfoSizeA");
+  static const auto info =
+      SystemFunction<decltype(GetFileVersionInfoA)>(L"version.dll", "GetFileVersionInfoA");
+  static const auto query =
+      SystemFunction<decltype(VerQueryValueA)>(L"version.dll", "VerQueryValueA");
   std::vector<std::string> values(kValueLetters.size());
+  if (!infoSize || !info || !query) return values;
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(name.c_str(), &ignored);
+  const DWORD size = infoSize(name.c_str(), &ignored);
   if (size == 0) return values;
   std::vector<char> block(size);
-  if (!GetFileVersionInfoA(name.c_str(), 0, size, block.data())) return values;
+  if (!info(name.c_str(), 0, size, block.data())) return values;
   void* data = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &data, &length) || length < 4) {
+  if (!query(block.data(), "\\VarFileInfo\\Translation", &data, &length) || length < 4) {
     return values;
   }
   const auto* translation = static_cast<const WORD*>(data);
@@ -59,7 +67,7 @@ std::vector<std::string> VersionValues(const std::string& name) {
                 translation[1]);
   for (size_t i = 0; i < values.size(); ++i) {
     const std::string path = table + std::string(kValueNames[i]);
-    if (VerQueryValueA(block.data(), path.c_str(), &data, &length) && data && length > 0) {
+    if (query(block.data(), path.c_str(), &data, &length) && data && length > 0) {
       const char* text = static_cast<const char*>(data);
       values[i].assign(text, strnlen(text, length));
     }

@@ -10,6 +10,10 @@
       (sections inside the file and the image size, the resource directory inside a
       section, a right checksum), the first icon group holding exactly ICON's images, and a
       version resource with those texts (NAME is OriginalFilename)
+  pe_resources.py installer FILE VERSION
+      an installer (or uninstaller) of the packages: a well-formed image with a right,
+      non-zero checksum, a version resource of its own (VERSION, ProductName Corvane), and
+      a manifest that asks for no administrator rights
   pe_resources.py dump FILE
       the resources, one a line
   pe_resources.py icon FILE SIZE...
@@ -204,6 +208,21 @@ def main():
                            '>system</dpiAwareness>', 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"',
                            f'version="{".".join(map(str, parts[:4]))}"'] + SUPPORTED_OS:
                 check(wanted in text, f"the manifest lacks {wanted}")
+    elif command == "installer":
+        version = sys.argv[3]
+        parts = [int(p) for p in version.split(".")] + [0] * 4
+        well_formed(image, len(data))
+        check(image.checksum != 0, "no checksum")
+        check(numbers == parts[:4], f"version numbers {numbers}, expected {parts[:4]}")
+        for k, v in {"ProductName": "Corvane", "FileVersion": version,
+                     "ProductVersion": version}.items():
+            check(texts.get(k) == v, f"{k} is {texts.get(k)!r}, expected {v!r}")
+        for k in ("FileDescription", "CompanyName", "LegalCopyright"):
+            check(texts.get(k), f"no {k}")
+        manifests = [r for r in resources if r[0] == RT_MANIFEST and r[1] == 1]
+        if check(len(manifests) == 1, "no application manifest (RT_MANIFEST 1)"):
+            text = manifests[0][3].decode("utf-8")
+            check('level="asInvoker"' in text, "the manifest asks for more than the user's rights")
     elif command == "program":
         ico, version, product, description, company, copyright_, name = sys.argv[3:10]
         well_formed(image, len(data))

@@ -35,6 +35,10 @@ below a directive are its block (an empty line between two of them belongs to it
                           locale's date and time formats into the prefix's registry,
                           where a program started at the same time with another
                           LC_ALL would overwrite them
+  dlls OVERRIDES           adds OVERRIDES to WINEDLLOVERRIDES for the programs, e.g.
+                          version,winmm=n,b: Wine then prefers a library of that name
+                          beside the program to its own, as Windows would for a
+                          library that is not one of its known DLLs
   association EXT TYPE COMMAND
                           gives files ending in EXT (".txt") the file type TYPE whose
                           "open" action is COMMAND, in the prefix's registry (kept for
@@ -117,7 +121,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import container  # noqa: E402
 import datetime  # noqa: E402  (for {=EXPR} in expected lines)
 
-PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "locale",
+PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "locale", "dlls",
                "association", "copy", "sign", "icon", "append"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenrect", "press",
            "click", "type", "settext", "enter", "escape", "close", "gone", "quit",
@@ -194,6 +198,7 @@ class Runner:
         self.cvpack = next((p for p in args.cvpack if os.path.isfile(p)), None)
         self.values = {}  # names taken by {NAME} in the output blocks
         self.locale = None  # LC_ALL for the programs, when a scenario asks for one
+        self.dll_overrides = None  # added to WINEDLLOVERRIDES for the programs
         self.unix_names = {"cvrun": os.path.abspath(args.cvrun),
                            "cvdrive": os.path.abspath(args.cvdrive)}
         for extra in args.file:
@@ -334,6 +339,8 @@ class Runner:
             self.icon(words[1], [int(w) for w in words[2:]])
         elif kind == "locale" and len(words) == 2:
             self.locale = words[1]
+        elif kind == "dlls" and len(words) == 2:
+            self.dll_overrides = words[1]
         elif kind == "association" and len(words) == 4:
             self.associate(step, words[1], words[2], words[3])
         else:
@@ -348,6 +355,9 @@ class Runner:
         env = dict(os.environ)
         if self.locale:
             env["LC_ALL"] = self.locale
+        if self.dll_overrides:
+            env["WINEDLLOVERRIDES"] = ";".join(
+                o for o in (env.get("WINEDLLOVERRIDES"), self.dll_overrides) if o)
         return env
 
     def sign(self, step, source, target):

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The packages as a user gets them:
-#   - the Debian package, unpacked with dpkg -x into a throw-away root: --version of both
-#     tools, cvpack build with the runtime it finds beside itself (x86 by default, x64 with
-#     --arch), the program's runtime part and container checked with the unpacked cvpack;
-#   - the Windows installer, run silently under Wine in a throw-away prefix: the files, the
-#     Start-menu folder and the registry (uninstall entry, .cvn file type with its "Check"
-#     and "Pack" verbs); a script packed with the installed cvpack.exe and through the
-#     "Pack" verb; then the silent uninstaller, after which no file and no key may be left.
+#   - the Debian package: lintian finds no error in it; unpacked with dpkg -x into a
+#     throw-away root: --version of both tools, their man pages, cvpack build with the
+#     runtime it finds beside itself (x86 by default, x64 with --arch), the program's
+#     runtime part and container checked with the unpacked cvpack;
+#   - the Windows installer: its image (a right checksum, a version resource of its own, a
+#     manifest that asks for no administrator rights, tests/cvpack/pe_resources.py); run
+#     silently under Wine in a throw-away prefix for every user: the files, the uninstaller's
+#     image, the Start-menu folder and the registry (uninstall entry with its icon, .cvn
+#     file type with its "Check" and "Pack" verbs); a script packed with the installed
+#     cvpack.exe and through the "Pack" verb; the silent uninstaller, after which no file
+#     and no key may be left; then the same for the current user alone (its own folder,
+#     HKCU, nothing in HKLM).
 #
 #   tests/package/test_packages.sh VERSION PACKAGE.deb SETUP.exe
 set -u
@@ -68,6 +73,13 @@ check "cvpack --version says cvpack $version" \
 check "runtime/x86 is a 32-bit program" test "$(pe_machine "$lib/runtime/x86/CVRUN.EXE")" = 014c
 check "runtime/x64 is a 64-bit program" test "$(pe_machine "$lib/runtime/x64/CVRUN.EXE")" = 8664
 check "the examples are installed" test -f "$deb_root/usr/share/doc/corvane/examples/hello.cvn"
+for tool in cvcon cvpack; do
+  check "the man page of $tool" bash -c \
+    "zcat '$deb_root/usr/share/man/man1/$tool.1.gz' | grep -q '^\\.TH ${tool^^} \"1\"'"
+done
+# Errors fail the check (overrides in the package are its own); warnings are only shown.
+check "lintian finds no errors" lintian --fail-on error "$deb"
+grep '^W: ' "$work/out.txt" >&2
 for arch in x86 x64; do
   out=$work/hello-$arch.exe
   args=()
@@ -93,11 +105,10 @@ wine64 cmd /c exit </dev/null >/dev/null 2>&1
 
 # win PATH: the Windows name of a host path (drive Z: is the host's root).
 win() { echo "Z:${1//\//\\}"; }
-inst="$WINEPREFIX/drive_c/Program Files/Corvane"
-inst_win='C:\Program Files\Corvane'
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Corvane"
-classes='HKLM\Software\Classes'
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvane'
+# unix WINPATH: the host path of a Windows path.
+unix() { wine64 winepath -u "$1" </dev/null 2>/dev/null | tr -d '\r'; }
+# windows_folder NAME: a folder of the Wine user (%NAME%) as a Windows path.
+windows_folder() { wine64 cmd /c echo "%$1%" </dev/null 2>/dev/null | tr -d '\r'; }
 
 # reg_value KEY [NAME]: the data of a registry value (the default value without NAME).
 reg_value() {
@@ -108,60 +119,123 @@ reg_value() {
 }
 reg_exists() { wine64 reg query "$1" </dev/null >/dev/null 2>&1; }
 
+# The installer's own image, before it runs.
+check "the installer's checksum, version resource and manifest" \
+  python3 "$root/tests/cvpack/pe_resources.py" installer "$setup" "$version"
+
 echo "wine prefix: ready after ${SECONDS}s"
-check "installer /S" wine64 "$setup" /S
-echo "installer: done after ${SECONDS}s"
-for f in cvpack.exe cvcon.exe runtime/x86/CVRUN.EXE runtime/x64/CVRUN.EXE pack.cmd uninstall.exe \
-  doc/README.md examples/hello.cvn examples/gallery.cvn sdk/corvane_ext.h; do
-  check "installed: $f" test -f "$inst/$f"
-done
-check "installed runtime/x86 is a 32-bit program" test "$(pe_machine "$inst/runtime/x86/CVRUN.EXE")" = 014c
-check "Start-menu folder with its entries" test -f "$menu/Corvane reference.lnk" -a -f "$menu/Uninstall Corvane.lnk"
-check ".cvn is a Corvane.Script" test "$(reg_value "$classes\\.cvn")" = Corvane.Script
-check "the Check verb runs cvcon" test "$(reg_value "$classes\\Corvane.Script\\shell\\Check\\command")" = \
-  "\"C:\\windows\\system32\\cmd.exe\" /k \"\"$inst_win\\cvcon.exe\" \"%1\"\""
-check "the Pack verb runs pack.cmd" test "$(reg_value "$classes\\Corvane.Script\\shell\\Pack\\command")" = \
-  "\"C:\\windows\\system32\\cmd.exe\" /c \"\"$inst_win\\pack.cmd\" \"%1\"\""
-check "uninstall entry" test "$(reg_value "$uninstall_key" UninstallString)" = "\"$inst_win\\uninstall.exe\""
 
-check "installed cvcon.exe --version" \
-  bash -c "wine64 '$inst_win\\cvcon.exe' --version </dev/null | tr -d '\r' | grep -qx 'cvcon $version'"
-check "installed cvpack.exe --version" \
-  bash -c "wine64 '$inst_win\\cvpack.exe' --version </dev/null | tr -d '\r' | grep -qx 'cvpack $version'"
-check "installed cvpack.exe build" \
-  wine64 "$inst_win\\cvpack.exe" build "$(win "$work/hello.cvn")" -o "$(win "$work/hello-win.exe")"
-check "the program starts with the installed runtime/x86" starts_with "$work/hello-win.exe" "$inst/runtime/x86/CVRUN.EXE"
-check "installed cvpack.exe extract" \
-  wine64 "$inst_win\\cvpack.exe" extract "$(win "$work/hello-win.exe")" -o "$(win "$work/back-win.cvn")"
-check "the script comes back byte for byte" cmp "$work/hello.cvn" "$work/back-win.cvn"
+# try_install MODE SWITCH ROOT INSTALL_DIR MENU_DIR: installs silently with SWITCH
+# (/AllUsers or /CurrentUser), checks what it wrote into that folder, that Start-menu
+# folder and under that registry root (HKLM or HKCU; nothing under the other), packs with
+# the installed tools, uninstalls and checks that nothing is left.
+try_install() {
+  local mode=$1 switch=$2 hive=$3 inst_win=$4 menu_win=$5 other
+  local inst menu classes uninstall_key
+  inst=$(unix "$inst_win")
+  menu=$(unix "$menu_win")
+  classes="$hive\\Software\\Classes"
+  uninstall_key="$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane"
+  other=HKCU
+  [ "$hive" = HKCU ] && other=HKLM
 
-# The Pack verb as the shell runs it: its command with %1 replaced by the script.
-mkdir -p "$work/verb"
-cp "$work/hello.cvn" "$work/verb/greet.cvn"
-verb=$(reg_value "$classes\\Corvane.Script\\shell\\Pack\\command")
-printf '@%s\r\n' "${verb//%1/$(win "$work/verb/greet.cvn")}" >"$work/verb/run-verb.cmd"
-check "the Pack verb's command" wine64 cmd /c "$(win "$work/verb/run-verb.cmd")"
-check "the Pack verb built greet.exe beside the script" "$deb_root/usr/bin/cvpack" list "$work/verb/greet.exe"
+  check "$mode: installer /S $switch" env WINEDLLOVERRIDES="$installer_overrides" \
+    wine64 "$installer" /S "$switch"
+  echo "$mode: installed after ${SECONDS}s"
+  for f in cvpack.exe cvcon.exe runtime/x86/CVRUN.EXE runtime/x64/CVRUN.EXE pack.cmd uninstall.exe \
+    doc/README.md examples/hello.cvn examples/gallery.cvn sdk/corvane_ext.h; do
+    check "$mode: installed $f" test -f "$inst/$f"
+  done
+  check "$mode: the uninstaller's checksum, version resource and manifest" \
+    python3 "$root/tests/cvpack/pe_resources.py" installer "$inst/uninstall.exe" "$version"
+  check "$mode: installed runtime/x86 is a 32-bit program" \
+    test "$(pe_machine "$inst/runtime/x86/CVRUN.EXE")" = 014c
+  check "$mode: Start-menu folder with its entries" \
+    test -f "$menu/Corvane reference.lnk" -a -f "$menu/Uninstall Corvane.lnk"
+  check "$mode: .cvn is a Corvane.Script" test "$(reg_value "$classes\\.cvn")" = Corvane.Script
+  check "$mode: the Check verb runs cvcon" \
+    test "$(reg_value "$classes\\Corvane.Script\\shell\\Check\\command")" = \
+    "\"C:\\windows\\system32\\cmd.exe\" /k \"\"$inst_win\\cvcon.exe\" \"%1\"\""
+  check "$mode: the Pack verb runs pack.cmd" \
+    test "$(reg_value "$classes\\Corvane.Script\\shell\\Pack\\command")" = \
+    "\"C:\\windows\\system32\\cmd.exe\" /c \"\"$inst_win\\pack.cmd\" \"%1\"\""
+  check "$mode: uninstall entry" \
+    test "$(reg_value "$uninstall_key" UninstallString)" = "\"$inst_win\\uninstall.exe\""
+  check "$mode: the uninstall entry's icon" \
+    test "$(reg_value "$uninstall_key" DisplayIcon)" = "$inst_win\\runtime\\x86\\CVRUN.EXE,0"
+  check "$mode: nothing under $other" bash -c "! wine64 reg query \
+    '$other\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane' </dev/null >/dev/null 2>&1"
 
-echo "packing: done after ${SECONDS}s"
-# The uninstaller copies itself away and returns at once: wait (at most 30 s) until what it
-# removes is gone, then check each part.
-all_gone() {
-  [ ! -e "$inst" ] && [ ! -e "$menu" ] && ! reg_exists "$classes\\Corvane.Script" &&
-    ! reg_exists "$uninstall_key" && ! reg_exists "$classes\\.cvn"
+  check "$mode: installed cvcon.exe --version" \
+    bash -c "wine64 '$inst_win\\cvcon.exe' --version </dev/null | tr -d '\r' | grep -qx 'cvcon $version'"
+  check "$mode: installed cvpack.exe --version" \
+    bash -c "wine64 '$inst_win\\cvpack.exe' --version </dev/null | tr -d '\r' | grep -qx 'cvpack $version'"
+  rm -f "$work/hello-win.exe" "$work/back-win.cvn"
+  check "$mode: installed cvpack.exe build" \
+    wine64 "$inst_win\\cvpack.exe" build "$(win "$work/hello.cvn")" -o "$(win "$work/hello-win.exe")"
+  check "$mode: the program starts with the installed runtime/x86" \
+    starts_with "$work/hello-win.exe" "$inst/runtime/x86/CVRUN.EXE"
+  check "$mode: installed cvpack.exe extract" \
+    wine64 "$inst_win\\cvpack.exe" extract "$(win "$work/hello-win.exe")" -o "$(win "$work/back-win.cvn")"
+  check "$mode: the script comes back byte for byte" cmp "$work/hello.cvn" "$work/back-win.cvn"
+
+  # The Pack verb as the shell runs it: its command with %1 replaced by the script.
+  rm -rf "$work/verb"
+  mkdir -p "$work/verb"
+  cp "$work/hello.cvn" "$work/verb/greet.cvn"
+  local verb
+  verb=$(reg_value "$classes\\Corvane.Script\\shell\\Pack\\command")
+  printf '@%s\r\n' "${verb//%1/$(win "$work/verb/greet.cvn")}" >"$work/verb/run-verb.cmd"
+  check "$mode: the Pack verb's command" wine64 cmd /c "$(win "$work/verb/run-verb.cmd")"
+  check "$mode: the Pack verb built greet.exe beside the script" \
+    "$deb_root/usr/bin/cvpack" list "$work/verb/greet.exe"
+  echo "$mode: packing done after ${SECONDS}s"
+
+  # The uninstaller copies itself away and returns at once: wait (at most 30 s) until what
+  # it removes is gone, then check each part.
+  all_gone() {
+    [ ! -e "$inst" ] && [ ! -e "$menu" ] && ! reg_exists "$classes\\Corvane.Script" &&
+      ! reg_exists "$uninstall_key" && ! reg_exists "$classes\\.cvn"
+  }
+  check "$mode: uninstaller /S" wine64 "$inst_win\\uninstall.exe" /S
+  for _ in $(seq 60); do
+    all_gone && break
+    sleep 0.5
+  done
+  check "$mode: nothing left in the installation folder" test ! -e "$inst"
+  check "$mode: nothing left in the Start menu" test ! -e "$menu"
+  for key in "$classes\\.cvn" "$classes\\Corvane.Script" "$uninstall_key"; do
+    reg_exists "$key" && fail "$mode: registry key left behind: $key"
+  done
+  echo "$mode: uninstalled after ${SECONDS}s"
 }
-check "uninstaller /S" wine64 "$inst_win\\uninstall.exe" /S
-for _ in $(seq 60); do
-  all_gone && break
-  sleep 0.5
+
+programs='Microsoft\Windows\Start Menu\Programs\Corvane'
+installer=$setup
+installer_overrides=$WINEDLLOVERRIDES
+try_install "every user" /AllUsers HKLM 'C:\Program Files\Corvane' \
+  "$(windows_folder ProgramData)\\$programs"
+
+# The second time from a downloads folder that also holds libraries named like system
+# libraries the installer's code or Wine's comctl32 would load (the build's stand-ins,
+# tests/extensions/planted.c, each writing planted-NAME.txt beside itself when loaded),
+# with Wine told to prefer them to its own: the installer must load none of them. (Wine's
+# own user32 imports version.dll, so a planted one would be loaded under Wine whatever
+# the installer does; it is left out.)
+downloads=$work/downloads
+mkdir -p "$downloads"
+cp "$setup" "$downloads/"
+installer=$downloads/$(basename "$setup")
+for library in winmm comctl32; do
+  check "the planted $library.dll is built" cp "$root/build/win64/planted/$library.dll" "$downloads/"
 done
-check "nothing left in Program Files" test ! -e "$inst"
-check "nothing left in the Start menu" test ! -e "$menu"
-for key in "$classes\\.cvn" "$classes\\Corvane.Script" "$uninstall_key"; do
-  reg_exists "$key" && fail "registry key left behind: $key"
+installer_overrides="$WINEDLLOVERRIDES;winmm,comctl32=n,b"
+try_install "current user" /CurrentUser HKCU "$(windows_folder LOCALAPPDATA)\\Programs\\Corvane" \
+  "$(windows_folder APPDATA)\\$programs"
+for library in winmm comctl32; do
+  check "the installer loaded no planted $library.dll" test ! -e "$downloads/planted-$library.txt"
 done
 
-echo "uninstaller: done after ${SECONDS}s"
 if [ $failures -ne 0 ]; then
   echo "packages: $failures check(s) failed" >&2
   exit 1

@@ -14,6 +14,9 @@
 #include "ConsoleHost.h"
 #include "container/ScriptText.h"
 #include "interp/Interp.h"
+#ifdef _WIN32
+#include "win/SystemLibrary.h"
+#endif
 
 namespace {
 
@@ -51,6 +54,9 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  cv::win::RestrictLibrarySearch();  // libraries by name from the system directory only
+#endif
   if (argc < 2) {
     std::fputs(kUsage, stderr);
     return 2;

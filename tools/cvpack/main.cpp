@@ -22,6 +22,9 @@
 #include "Errors.h"
 #include "Files.h"
 #include "Runtime.h"
+#ifdef _WIN32
+#include "win/SystemLibrary.h"
+#endif
 
 namespace {
 
@@ -180,6 +183,9 @@ int Run(const std::vector<std::string>& argv, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  cv::win::RestrictLibrarySearch();  // libraries by name from the system directory only
+#endif
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   try {
     return Run(args, argc > 0 ? argv[0] : nullptr);
