@@ -58,7 +58,11 @@ int Key(const Options& o, WORD vk, const char* name) {
 int Box(const Options& o) {
   HWND top = Wait(o);
   if (!top) return 1;
-  for (const Child& c : VisibleChildren(top)) {
+  const std::vector<Child> children = VisibleChildren(top);
+  for (const Child& c : children) {
+    if (!c.textRead) return Fail(Format("control %d gives no answer to WM_GETTEXT", c.id));
+  }
+  for (const Child& c : children) {
     switch (KindOf(c)) {
       case Kind::Text: {
         if (c.text.empty()) break;  // an icon

@@ -58,7 +58,10 @@ int EditText(const Options& o) {
   HWND edit = nullptr;
   EnumChildWindows(top, FirstEdit, reinterpret_cast<LPARAM>(&edit));
   if (!edit) return Fail("the window has no edit control");
-  PrintLine("text " + OneLine(WindowText(edit)));
+  std::string text;
+  if (!ReadWindowText(edit, text, o.target.timeoutMs))
+    return Fail("the edit control gives no answer to WM_GETTEXT");
+  PrintLine("text " + OneLine(text));
   return 0;
 }
 

@@ -10,16 +10,21 @@
 namespace drive {
 namespace {
 
-constexpr UINT kSendTimeoutMs = 2000;
+constexpr UINT kSendTimeoutMs = 10000;
 
-// SendMessage that gives up on a hung window (the answer is then 0).
+// Set when a question below went unanswered: what was printed then is not what the
+// program holds, and the command fails.
+bool unanswered = false;
+
+// SendMessage that waits for a busy program (10 s at most; the answer is then 0 and
+// unanswered is set).
 LRESULT Ask(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, bool wide = false) {
   DWORD_PTR result = 0;
-  if (wide) {
-    SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
-  } else {
-    SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
-  }
+  LRESULT sent = wide ? SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_NORMAL,
+                                            kSendTimeoutMs, &result)
+                      : SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_NORMAL,
+                                            kSendTimeoutMs, &result);
+  if (!sent) unanswered = true;
   return static_cast<LRESULT>(result);
 }
 
@@ -178,14 +183,19 @@ HWND FindControl(HWND top, int id) {
 int Controls(const Options& o) {
   HWND top = WaitFor(o);
   if (!top) return 1;
+  unanswered = false;
   for (const Control& c : AllControls(top)) {
     const RECT& r = c.rect;
+    std::string text;
+    if (!ReadWindowText(c.hwnd, text, o.target.timeoutMs))
+      return Fail(Format("control %d gives no answer to WM_GETTEXT", c.id));
     PrintLine(Format("%s id %d in %d at %ld %ld size %ld %ld visible %d enabled %d text ",
                      c.className.c_str(), c.id, c.parentId, r.left, r.top, r.right - r.left,
                      r.bottom - r.top, IsWindowVisible(c.hwnd) ? 1 : 0,
                      IsWindowEnabled(c.hwnd) ? 1 : 0) +
-              OneLine(WindowText(c.hwnd)));
+              OneLine(text));
     PrintFacts(c);
+    if (unanswered) return Fail(Format("control %d left a question unanswered", c.id));
   }
   return 0;
 }

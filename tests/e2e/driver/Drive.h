@@ -31,7 +31,8 @@ struct Child {
   std::string className;
   int id = 0;
   std::string text;
-  RECT rect{};  // in the client coordinates of the top-level window
+  bool textRead = false;  // false: the program gave no answer (text is then empty)
+  RECT rect{};            // in the client coordinates of the top-level window
   LONG style = 0;
 };
 
@@ -55,7 +56,11 @@ HWND WaitForTarget(const Target& target);
 HWND WaitFor(const Options& o);
 // Waits until hwnd is destroyed or hidden; false after the timeout.
 bool WaitUntilGone(HWND hwnd, DWORD timeoutMs);
-// The text of any window, also of another process's controls (WM_GETTEXT).
+// The text of any window, also of another process's controls (WM_GETTEXT), whole even
+// when the program changes it while it is read; false when the window is gone or its
+// thread did not answer within timeoutMs.
+bool ReadWindowText(HWND hwnd, std::string& text, DWORD timeoutMs);
+// The same for matching a text: empty when it cannot be read.
 std::string WindowText(HWND hwnd);
 std::string ClassOf(HWND hwnd);
 // The visible controls of a window, sorted by top, then left.

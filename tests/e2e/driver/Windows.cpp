@@ -1,7 +1,8 @@
 // Finding top-level windows by caption and reading their controls.  Everything here
 // works across processes: texts are read with WM_GETTEXT (GetWindowText returns ""
 // for another process's controls), and a hidden window never counts, because a box
-// that has just been closed can still be found for a moment.
+// that has just been closed can still be found for a moment.  A text that cannot be
+// read is a failure of the command that prints it, never an empty text.
 #include <algorithm>
 #include <cctype>
 
@@ -11,7 +12,9 @@ namespace drive {
 namespace {
 
 constexpr DWORD kPollMs = 20;
-constexpr UINT kSendTimeoutMs = 2000;
+// How long a read may wait for the program's answer: a busy program answers late, and
+// a late answer must not be read as an empty text.
+constexpr DWORD kReadTimeoutMs = 10000;
 
 struct Search {
   const Target* target;
@@ -50,7 +53,7 @@ BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
   c.hwnd = hwnd;
   c.className = ClassOf(hwnd);
   c.id = GetDlgCtrlID(hwnd);
-  c.text = WindowText(hwnd);
+  c.textRead = ReadWindowText(hwnd, c.text, kReadTimeoutMs);
   c.style = GetWindowLongA(hwnd, GWL_STYLE);
   GetWindowRect(hwnd, &c.rect);
   children->push_back(c);
@@ -90,19 +93,34 @@ std::string ClassOf(HWND hwnd) {
   return name;
 }
 
-std::string WindowText(HWND hwnd) {
+bool ReadWindowText(HWND hwnd, std::string& text, DWORD timeoutMs) {
+  // The length first, then the text into a buffer with room for more: the program may
+  // change the text between the two messages, and a buffer sized for the old length
+  // would cut a longer new text.  One WM_GETTEXT is one look at the text, so a text
+  // that leaves room in the buffer is whole; a full buffer is read again, twice as big.
+  const DWORD start = GetTickCount();
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                           &length)) {
-    return "";
+  if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, timeoutMs, &length))
+    return false;
+  for (size_t size = length + 2;; size *= 2) {
+    const DWORD used = GetTickCount() - start;
+    if (used >= timeoutMs) return false;
+    std::string read(size, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, size, reinterpret_cast<LPARAM>(read.data()),
+                             SMTO_NORMAL, timeoutMs - used, &copied))
+      return false;
+    if (copied + 1 < size) {
+      read.resize(copied);
+      text = std::move(read);
+      return true;
+    }
   }
-  std::string text(length + 1, '\0');
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied)) {
-    return "";
-  }
-  text.resize(std::min<size_t>(copied, length));
+}
+
+std::string WindowText(HWND hwnd) {
+  std::string text;
+  ReadWindowText(hwnd, text, kReadTimeoutMs);
   return text;
 }
 
