@@ -16,17 +16,6 @@ namespace {
 
 constexpr DWORD kPollMs = 50;
 
-// Waits until the program has handled its input and waits for more (or 2 s have gone).
-void Settle(HWND hwnd) {
-  Sleep(50);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
-    WaitForInputIdle(process, 2000);
-    CloseHandle(process);
-  }
-}
-
 // Under load Wine now and then loses a synthesised click; the driver clicks again, at
 // most this often, when the first one changed nothing after this long.
 constexpr int kClickAttempts = 3;
@@ -159,7 +148,8 @@ HWND DropList(HWND combo) {
 }
 
 // Clicks item INDEX of a list box (a control or a combo box's list), scrolling it
-// into view first as a user would with the scroll bar.
+// into view first as a user would with the scroll bar.  False when the list has no item
+// height; a click that was not taken is left to the caller, which looks at the selection.
 bool ClickItem(HWND list, int index) {
   RECT client;
   GetClientRect(list, &client);
@@ -176,7 +166,7 @@ bool ClickItem(HWND list, int index) {
   return true;
 }
 
-int ChooseInCombo(const Options& o, HWND top, HWND combo, int index) {
+int ChooseInCombo(const Options& o, HWND combo, int index) {
   // A simple combo box always shows its list; another one is opened with a click on its
   // button.  A click that Wine loses changes nothing: the user opens and clicks again.
   bool simple = (GetWindowLongA(combo, GWL_STYLE) & 3) == CBS_SIMPLE;
@@ -195,7 +185,6 @@ int ChooseInCombo(const Options& o, HWND top, HWND combo, int index) {
     HWND list = DropList(combo);
     if (!list) return Fail("cannot find the combo box's list");
     if (!ClickItem(list, index)) return Fail("the combo box's list has no item height");
-    Settle(top);
     Until(kClickWaitMs, chosen);
   }
   if (!Until(o.target.timeoutMs, chosen)) {
@@ -296,8 +285,8 @@ int ClickAtCommand(const Options& o) {
   HWND top = FrontOrFail(o);
   if (!top) return 1;
   POINT p = ClientToScreenPoint(top, x, y);
-  ClickAt(p.x, p.y, button);
-  Settle(top);
+  if (!ClickAt(p.x, p.y, button))
+    return Fail(Format("the click at %ld %ld was not taken by the window there", x, y));
   return 0;
 }
 
@@ -309,9 +298,9 @@ int Keys(const Options& o) {
   }
   HWND top = FrontOrFail(o);
   if (!top) return 1;
-  for (const auto& chord : chords) {
-    PressChord(chord);
-    Settle(top);
+  for (size_t i = 0; i < chords.size(); ++i) {
+    if (!PressChord(chords[i]))
+      return Fail("keys: the program did not take key " + std::to_string(i + 1));
   }
   return 0;
 }
@@ -330,7 +319,7 @@ int Choose(const Options& o) {
   if (IEquals(kind, "ComboBox")) {
     if (index >= SendMessageA(control, CB_GETCOUNT, 0, 0))
       return Fail("the combo box has no item " + o.args[3]);
-    return ChooseInCombo(o, top, control, static_cast<int>(index));
+    return ChooseInCombo(o, control, static_cast<int>(index));
   }
   if (!IEquals(kind, "ListBox")) return Fail("control " + o.args[2] + " is a " + kind);
   if (index >= SendMessageA(control, LB_GETCOUNT, 0, 0))
@@ -340,7 +329,6 @@ int Choose(const Options& o) {
   for (int attempt = 0; attempt < kClickAttempts; ++attempt) {
     if (!ClickItem(control, static_cast<int>(index)))
       return Fail("the list box has no item height");
-    Settle(top);
     if (Until(kClickWaitMs, [&] { return SendMessageA(control, LB_GETCURSEL, 0, 0) != before; }))
       break;
   }
@@ -360,7 +348,6 @@ int Focus(const Options& o) {
   RECT r;
   GetWindowRect(control, &r);
   ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, MouseButton::Left);
-  Settle(top);
   DWORD thread = GetWindowThreadProcessId(top, nullptr);
   bool focused = Until(o.target.timeoutMs, [&] {
     GUITHREADINFO info{};
@@ -391,13 +378,20 @@ int Menu(const Options& o) {
     return Fail(Format("no popup menu is open after %lu ms", o.target.timeoutMs));
   }
   HWND menu = search.found;
-  // The menu shows before its loop takes the keyboard: a key pressed at once is lost.
-  Sleep(200);
-  for (long i = 0; i <= index; ++i) {
-    PressChord({VK_DOWN});
-    Sleep(30);
+  // The menu shows before its loop takes the keyboard: a key pressed before is lost.
+  // The loop has it once the thread is in menu mode.
+  const DWORD thread = GetWindowThreadProcessId(menu, nullptr);
+  if (!Until(o.target.timeoutMs, [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE);
+      })) {
+    return Fail("the popup menu's thread is not in menu mode");
   }
-  PressChord({VK_RETURN});
+  for (long i = 0; i <= index; ++i) {
+    if (!PressChord({VK_DOWN})) return Fail("the popup menu did not take Down");
+  }
+  if (!PressChord({VK_RETURN})) return Fail("the popup menu did not take Enter");
   if (!Until(o.target.timeoutMs, [&] { return !IsWindow(menu) || !IsWindowVisible(menu); })) {
     return Fail("the popup menu is still open after Enter");
   }
@@ -459,7 +453,7 @@ int SysState(const Options& o) {
     last = now;
     return state && still && (command == SC_MINIMIZE || (client.right > 0 && client.bottom > 0));
   });
-  Settle(top);
+  if (done && !ThreadAnswered(top, o.target.timeoutMs)) return Fail("the program does not answer");
   return done ? 0 : Fail("the window's state did not change to " + want);
 }
 

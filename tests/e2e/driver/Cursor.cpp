@@ -116,10 +116,12 @@ int CursorAt(const Options& o) {
   if (!ProgramCursors(pid, handles)) return Fail("cannot learn the program's cursor handles");
   POINT p{x, y};
   ClientToScreen(top, &p);
-  MoveMouse(p.x - 1, p.y);  // a move onto the point itself, not just a jump there
-  Sleep(50);
-  MoveMouse(p.x, p.y);
-  Sleep(200);
+  // A move onto the point itself, not just a jump there; the shape counts once the
+  // window there has handled the move (and set its cursor).
+  if (!MoveMouse(p.x - 1, p.y) || !MoveMouse(p.x, p.y))
+    return Fail("the pointer did not get to the point");
+  if (!InputHandled(WindowFromPoint(p), o.target.timeoutMs))
+    return Fail("the window at the point did not handle the move");
   CURSORINFO info{};
   info.cbSize = sizeof info;
   if (!GetCursorInfo(&info)) return Fail("GetCursorInfo failed");

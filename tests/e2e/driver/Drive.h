@@ -146,16 +146,25 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 bool BringToFront(HWND hwnd, DWORD timeoutMs);
 // Types text as key presses (with Shift where the character needs it).
 bool TypeText(const std::string& text);
+// The presses below return once the thread that received them has taken them from its
+// queue and handled them (false when it did not within a few seconds).
 // Presses and releases one virtual key.
-void PressKey(WORD vk);
+bool PressKey(WORD vk);
 // Moves the pointer to the centre of hwnd and clicks the left button.
-void ClickCentre(HWND hwnd);
+bool ClickCentre(HWND hwnd);
 enum class MouseButton { Left, Right, Middle };
-// Moves the pointer to the screen point x y.
-void MoveMouse(LONG x, LONG y);
+// Moves the pointer to the screen point x y and waits until it is there.
+bool MoveMouse(LONG x, LONG y);
 // Moves the pointer to the screen point x y, presses and releases the button there.
-void ClickAt(LONG x, LONG y, MouseButton button);
+bool ClickAt(LONG x, LONG y, MouseButton button);
 // Presses the keys in order, then releases them in reverse order ("shift+tab").
-void PressChord(const std::vector<WORD>& keys);
+bool PressChord(const std::vector<WORD>& keys);
+// Waits until the pointer is at the screen point x y and stays there.
+bool PointerAt(LONG x, LONG y, DWORD timeoutMs);
+// Waits until the thread of hwnd has answered a message sent now; false after timeoutMs.
+bool ThreadAnswered(HWND hwnd, DWORD timeoutMs);
+// Waits until the thread of hwnd has taken and handled every key and button press and
+// every move sent to it before; false after timeoutMs.
+bool InputHandled(HWND hwnd, DWORD timeoutMs);
 
 }  // namespace drive

@@ -1,5 +1,7 @@
 // Keyboard and mouse input as a user makes it: SendInput into whatever window has the
-// keyboard, so the window must be brought to the front first.
+// keyboard, so the window must be brought to the front first.  Nothing here waits a fixed
+// time: a press waits until the receiving thread has handled it, and a click first waits
+// until the pointer has arrived where it is to be pressed.
 #include <cstdlib>
 
 #include "Drive.h"
@@ -46,8 +48,72 @@ bool Send(std::vector<INPUT>& events) {
   return SendInput(static_cast<UINT>(events.size()), events.data(), sizeof(INPUT)) == events.size();
 }
 
+constexpr DWORD kPollMs = 10;
+constexpr DWORD kPointerWaitMs = 2000;
+constexpr DWORD kInputWaitMs = 5000;  // for the receiving thread to handle a press
+
+// The window that takes the keyboard: the focus of the foreground window's thread.
+HWND KeyboardWindow() {
+  HWND front = GetForegroundWindow();
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (front && GetGUIThreadInfo(GetWindowThreadProcessId(front, nullptr), &info) && info.hwndFocus)
+    return info.hwndFocus;
+  return front;
+}
+
+// Waits until the thread of hwnd has answered a message sent now.  Sent messages come
+// before everything else a thread takes from its queue, so this says only that the
+// thread is looking into its queue again, not that it has taken the input before.
+bool Answered(HWND hwnd, DWORD timeoutMs) {
+  DWORD_PTR result = 0;
+  return hwnd && SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
 }  // namespace
 
+bool InputHandled(HWND hwnd, DWORD timeoutMs) {
+  // A thread takes WM_PAINT only when no posted message and no input is left in its
+  // queue, and takes the next message only after it has handled the last one.  So once
+  // a region invalidated now has been painted (the window has no update region), every
+  // key and button press sent before has been taken and handled.  A window that has
+  // gone, or is not shown, has nothing left to take.
+  if (!IsWindow(hwnd) || !IsWindowVisible(hwnd)) return true;
+  RECT one{0, 0, 1, 1};
+  RedrawWindow(hwnd, &one, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+  if (!GetUpdateRect(hwnd, nullptr, FALSE)) {
+    // That corner is covered by a child: the whole client area of the top-level window
+    // (same thread) instead, less its children.
+    hwnd = GetAncestor(hwnd, GA_ROOT);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+    if (!GetUpdateRect(hwnd, nullptr, FALSE)) return Answered(hwnd, timeoutMs);
+  }
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (!IsWindow(hwnd) || !GetUpdateRect(hwnd, nullptr, FALSE)) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(kPollMs);
+  }
+}
+
+bool ThreadAnswered(HWND hwnd, DWORD timeoutMs) { return Answered(hwnd, timeoutMs); }
+
+bool PointerAt(LONG x, LONG y, DWORD timeoutMs) {
+  // The virtual desktop's thread turns the display's own pointer events into moves too;
+  // one of those still on its way could put the pointer back where it was.  The place
+  // counts once it holds after that thread has answered a message, which it does after
+  // it has read the display's events that had come.
+  const DWORD start = GetTickCount();
+  auto at = [&] {
+    POINT p{};
+    return GetCursorPos(&p) && std::abs(p.x - x) <= 1 && std::abs(p.y - y) <= 1;
+  };
+  for (;;) {
+    if (at() && Answered(GetDesktopWindow(), timeoutMs) && at()) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(kPollMs);
+  }
+}
 bool BringToFront(HWND hwnd, DWORD timeoutMs) {
   DWORD start = GetTickCount();
   for (;;) {
@@ -92,45 +158,37 @@ bool TypeText(const std::string& text) {
   return Send(events);
 }
 
-void PressKey(WORD vk) {
-  std::vector<INPUT> events{KeyEvent(vk, false), KeyEvent(vk, true)};
-  Send(events);
-}
+bool PressKey(WORD vk) { return PressChord({vk}); }
 
-void ClickCentre(HWND hwnd) {
+bool ClickCentre(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
-  ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, MouseButton::Left);
+  return ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, MouseButton::Left);
 }
 
-void MoveMouse(LONG x, LONG y) {
+bool MoveMouse(LONG x, LONG y) {
   std::vector<INPUT> events{MoveEvent(x, y)};
-  Send(events);
+  return Send(events) && PointerAt(x, y, kPointerWaitMs);
 }
 
-void ClickAt(LONG x, LONG y, MouseButton button) {
+bool ClickAt(LONG x, LONG y, MouseButton button) {
   DWORD down = MOUSEEVENTF_LEFTDOWN, up = MOUSEEVENTF_LEFTUP;
   if (button == MouseButton::Right) down = MOUSEEVENTF_RIGHTDOWN, up = MOUSEEVENTF_RIGHTUP;
   if (button == MouseButton::Middle) down = MOUSEEVENTF_MIDDLEDOWN, up = MOUSEEVENTF_MIDDLEUP;
   // The pointer first, then the press: sent together, Wine may deliver the press where
   // the pointer was before.
-  std::vector<INPUT> move{MoveEvent(x, y)};
-  Send(move);
-  for (int i = 0; i < 50; ++i) {
-    POINT at{};
-    if (GetCursorPos(&at) && std::abs(at.x - x) <= 1 && std::abs(at.y - y) <= 1) break;
-    Sleep(10);
-  }
-  Sleep(100);
+  MoveMouse(x, y);
+  HWND under = WindowFromPoint(POINT{x, y});
   std::vector<INPUT> press{MouseEvent(down), MouseEvent(up)};
-  Send(press);
+  return Send(press) && InputHandled(under, kInputWaitMs);
 }
 
-void PressChord(const std::vector<WORD>& keys) {
+bool PressChord(const std::vector<WORD>& keys) {
+  HWND target = KeyboardWindow();
   std::vector<INPUT> events;
   for (WORD vk : keys) events.push_back(KeyEvent(vk, false));
   for (auto it = keys.rbegin(); it != keys.rend(); ++it) events.push_back(KeyEvent(*it, true));
-  Send(events);
+  return Send(events) && InputHandled(target, kInputWaitMs);
 }
 
 }  // namespace drive
