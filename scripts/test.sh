@@ -19,6 +19,7 @@ mkdir -p "$logs"
 fuzz_seconds=${CORVANE_FUZZ_SECONDS:-60}
 
 summary=()
+retried=()  # "TEST: FIRST FAILURE" of every test that was started a second time
 failed_steps=0
 tests_passed=0
 tests_failed=0
@@ -88,12 +89,8 @@ ctest_step() {
       tail -n 400
     echo "-----"
   fi
-  # ctest's own closing lines, and the tests that passed only when run again.
+  # ctest's own closing lines.
   sed -n '/tests passed, .* out of /,$p' "$log" | grep -v '^$'
-  if [ $rc -eq 0 ] && grep -q -E '\*\*\*(Failed|Timeout|Exception)' "$log"; then
-    echo "passed on the second run:"
-    grep -E '\*\*\*(Failed|Timeout|Exception)' "$log" | sed 's/^/  /'
-  fi
   if [ $rc -eq 0 ]; then
     record ok "$name" "$(elapsed "$start")" "${total:-0} tests"
   else
@@ -103,6 +100,18 @@ ctest_step() {
 }
 
 skip() { record skip "$1" "-" "$2"; }
+
+# note_retries FILE : takes the lines "TEST: FIRST FAILURE" of the tests that were started
+# a second time into the summary, and prints them now.
+note_retries() {
+  local line
+  [ -s "$1" ] || return 0
+  echo "started a second time:"
+  while IFS= read -r line; do
+    retried+=("$line")
+    echo "  $line"
+  done <"$1"
+}
 
 # build_preset PRESET : configure + build; returns non-zero when either fails.
 build_preset() {
@@ -183,11 +192,16 @@ if build_preset win64; then
   if step "xvfb" "$logs/xvfb.log" wine_start_xvfb &&
     { [ $had_prefix = 1 ] || step "wine prefix (new)" "$logs/wine-prefix.log" wine_prepare_prefix; } &&
     step "wineserver + warm-up" "$logs/wineserver.log" wine_start_server; then
-    # Under Wine on a loaded machine a test process now and then dies before its first
-    # line (no output at all, within a few hundredths of a second): a failed test runs
-    # once more, and the summary names every test that needed the second run.
-    ctest_step "test win64 (Wine)" "$logs/test-win64.log" ctest --preset win64 \
-      --repeat until-pass:2
+    # No test runs twice, with one exception: a scenario whose driver died before its
+    # first line (a Wine process that ends within a few hundredths of a second of its
+    # start, without a word, now and then on a loaded machine) is started once more by
+    # run_scenario.py, which writes the test and its first failure into this file; the
+    # summary names every one of them.
+    export CORVANE_E2E_RETRIES=$logs/retried-win64.txt
+    : >"$CORVANE_E2E_RETRIES"
+    ctest_step "test win64 (Wine)" "$logs/test-win64.log" ctest --preset win64
+    note_retries "$CORVANE_E2E_RETRIES"
+    unset CORVANE_E2E_RETRIES
   else
     record FAIL "wine session" "-" "see build/win64/*.log"
   fi
@@ -217,6 +231,10 @@ fi
 echo
 echo "===== summary ====="
 printf '%s\n' "${summary[@]}"
+if [ ${#retried[@]} -ne 0 ]; then
+  echo "retried (started a second time), each with its first failure:"
+  printf '  %s\n' "${retried[@]}"
+fi
 if [ $failed_steps -ne 0 ]; then
   echo "corvane: $failed_steps step(s) failed"
 fi

@@ -95,6 +95,11 @@ Other programs' windows and the desktop (formats in main.cpp):
   icons PATH [SIZE...]    the icons the shell extracts from a program file
                           the desktop read independently (files, shortcuts, clipboard)
 
+The driver is started a second time only when a Wine process died while Wine was still
+starting it (the driver printed nothing, or exited with status 4), before anything of
+the scenario ran; that is printed and appended to $CORVANE_E2E_RETRIES (see
+tests/e2e/README.md, also for CORVANE_E2E_FAIL_FIRST_START=NAME, which forces it).
+
 Words are separated by blanks and grouped by quotes ("Check me"); a backslash is an
 ordinary character. A driving directive's block is the output it must print, line by line and nothing
 else. In driving directives and blocks {work} and {cvrun} are the Windows paths of
@@ -130,6 +135,7 @@ DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenr
            "spawn", "edittext", "winstate", "mousepos", "foreground", "priority", "showstate",
            "exists", "shortcut", "clipboard", "setclipboard", "icons"}
 TOOL_TIMEOUT = 60
+DIED_STARTING = 4  # cvdrive's exit status: the first program died while Wine started it
 
 
 class ScenarioError(Exception):
@@ -199,6 +205,8 @@ class Runner:
         self.values = {}  # names taken by {NAME} in the output blocks
         self.locale = None  # LC_ALL for the programs, when a scenario asks for one
         self.dll_overrides = None  # added to WINEDLLOVERRIDES for the programs
+        self.name = os.path.splitext(os.path.basename(args.scenario))[0]
+        self.retried = None  # the first failure, when cvdrive had to be started again
         self.unix_names = {"cvrun": os.path.abspath(args.cvrun),
                            "cvdrive": os.path.abspath(args.cvdrive)}
         for extra in args.file:
@@ -469,18 +477,22 @@ class Runner:
             f.write("".join(line + "\n" for line in lines).encode("latin-1"))
         return path
 
+    def run_driver(self, argv):
+        return subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=TOOL_TIMEOUT, env=self.env())
+
     def drive(self, drives):
         path = self.steps_file(drives)
         argv = [self.wine, os.path.abspath(self.args.cvdrive), "script", windows_path(path)]
+        first = argv
+        if os.environ.get("CORVANE_E2E_FAIL_FIRST_START") == self.name:
+            first = [self.wine, "cmd", "/c", "exit", "3"]  # a Wine process that says nothing
         try:
-            done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=TOOL_TIMEOUT, env=self.env())
-            if done.returncode != 0 and not done.stdout and not done.stderr:
-                # Not a word from cvdrive, not even its first step: Wine did not start it
-                # (seen now and then on a loaded machine).  Nothing has run yet: again.
-                print("run_scenario: cvdrive did not start; starting it again", file=sys.stderr)
-                done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
-                                      capture_output=True, timeout=TOOL_TIMEOUT, env=self.env())
+            done = self.run_driver(first)
+            self.retried = died_starting(done)
+            if self.retried:
+                print(f"e2e {self.name}: retried: {self.retried}")
+                done = self.run_driver(argv)
         except subprocess.TimeoutExpired as e:
             # cvdrive is gone now; end the program it started, if it had started one.
             partial = (e.stdout or b"").decode("latin-1")
@@ -556,19 +568,43 @@ def main():
                         help="NAME=PATH: a file that preparation lines name as {NAME}")
     parser.add_argument("scenario")
     args = parser.parse_args()
-    name = os.path.splitext(os.path.basename(args.scenario))[0]
     start = time.monotonic()
+    runner = Runner(args)
     try:
-        problems = Runner(args).run(args.scenario)
+        problems = runner.run(args.scenario)
     except (ScenarioError, container.ContainerError, OSError) as e:
         problems = [str(e)]
     seconds = time.monotonic() - start
+    retried = f", started twice: {runner.retried}" if runner.retried else ""
+    if runner.retried:
+        record_retry(runner.name, runner.retried)
     if problems:
-        print(f"e2e {name}: FAILED after {seconds:.1f} s (files kept in {args.work})")
+        print(f"e2e {runner.name}: FAILED after {seconds:.1f} s{retried}"
+              f" (files kept in {args.work})")
         print("\n".join(problems))
         return 1
-    print(f"e2e {name}: ok ({seconds:.1f} s)")
+    print(f"e2e {runner.name}: ok ({seconds:.1f} s){retried}")
     return 0
+
+
+def died_starting(done):
+    """Why a Wine process of this run died while Wine was starting it, before any code of
+    its own (and so nothing of the scenario) had run; None for any other outcome."""
+    if done.returncode != 0 and not done.stdout and not done.stderr:
+        # Not a word from cvdrive, not even the mark of its first step.
+        return f"cvdrive died before its first line (status {done.returncode})"
+    if done.returncode == DIED_STARTING:  # the first program it started (error 1359)
+        lines = done.stderr.decode("latin-1").splitlines()
+        return next((line for line in lines if "cannot start" in line), "status 4")
+    return None
+
+
+def record_retry(name, first_failure):
+    """Appends "e2e.NAME: FIRST FAILURE" to $CORVANE_E2E_RETRIES (one short write)."""
+    path = os.environ.get("CORVANE_E2E_RETRIES")
+    if path:
+        with open(path, "a", encoding="utf-8") as f:
+            f.write(f"e2e.{name}: {first_failure}\n")
 
 
 if __name__ == "__main__":

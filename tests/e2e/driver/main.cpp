@@ -167,7 +167,10 @@
 // is still running at the end, the script lists the windows on stderr, ends the
 // program and exits 1.
 //
-// Exit status: 0 done, 1 the command failed (reason on stderr), 2 usage error.
+// Exit status: 0 done, 1 the command failed (reason on stderr), 2 usage error, 4 (script)
+// a program that the script starts before its first program has run ended while Wine was
+// still starting it, before any code of its own ran (CreateProcess fails with 1359,
+// ERROR_INTERNAL_ERROR): nothing of the scenario has happened yet.
 #include <fcntl.h>
 #include <io.h>
 
@@ -213,17 +216,29 @@ struct Started {
   std::vector<HANDLE> beside;  // programs started with spawn
 };
 
-HANDLE Start(const std::string& commandLine, DWORD* pid) {
+constexpr int kDiedStarting = 4;
+
+// Creates the process; on failure reports why and returns false with the error in *error.
+// Under Wine, ERROR_INTERNAL_ERROR means that the new process ended before Wine had
+// finished starting it (no exit status of its own, no code of its own run).
+bool Create(const std::string& commandLine, PROCESS_INFORMATION& pi, DWORD* error) {
   std::string line = commandLine;  // CreateProcessA may write into it
   STARTUPINFOA si{};
   si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi)) {
-    Fail(Format("cannot start %s (error %lu)", commandLine.c_str(), GetLastError()));
-    return nullptr;
+  if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                     &pi)) {
+    CloseHandle(pi.hThread);
+    return true;
   }
-  CloseHandle(pi.hThread);
+  *error = GetLastError();
+  Fail(Format("cannot start %s (error %lu%s)", commandLine.c_str(), *error,
+              *error == ERROR_INTERNAL_ERROR ? ": it ended while Wine was starting it" : ""));
+  return false;
+}
+
+HANDLE Start(const std::string& commandLine, DWORD* pid, DWORD* error) {
+  PROCESS_INFORMATION pi{};
+  if (!Create(commandLine, pi, error)) return nullptr;
   *pid = pi.dwProcessId;
   PrintLine(Format("pid %lu", pi.dwProcessId));
   std::fflush(stdout);
@@ -240,8 +255,8 @@ bool WaitForExit(HANDLE process, DWORD timeoutMs) {
 }
 
 int Launch(const Options& o) {
-  DWORD pid = 0;
-  HANDLE process = Start(o.args[1], &pid);
+  DWORD pid = 0, error = 0;
+  HANDLE process = Start(o.args[1], &pid, &error);
   if (!process) return 1;
   int status = 0;
   if (!WaitForExit(process, o.timeoutGiven ? o.target.timeoutMs : kDefaultLaunchTimeoutMs)) {
@@ -431,23 +446,26 @@ int RunScriptLine(const std::vector<std::string>& words, Started& started) {
   Options o;
   o.target.pid = started.pid;
   if (!ParseOptions(words, o)) return Usage();
+  // Before the script's first program has started, a process that died while Wine was
+  // starting it leaves nothing behind: the script says so by its exit status.
+  auto startFailure = [&](DWORD error) {
+    return error == ERROR_INTERNAL_ERROR && !started.process ? kDiedStarting : 1;
+  };
   if (o.args[0] == "start" && o.args.size() == 2) {
     // One program at a time: the next may start once the last has ended.
     if (started.process && WaitForSingleObject(started.process, 0) != WAIT_OBJECT_0)
       return Fail("a script starts a program only after the last one ended");
+    DWORD error = 0;
+    HANDLE process = Start(o.args[1], &started.pid, &error);
+    if (!process) return startFailure(error);
     if (started.process) CloseHandle(started.process);
-    started.process = Start(o.args[1], &started.pid);
-    return started.process ? 0 : 1;
+    started.process = process;
+    return 0;
   }
   if (o.args[0] == "spawn" && o.args.size() == 2) {
-    std::string line = o.args[1];  // CreateProcessA may write into it
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-      return Fail(Format("cannot start %s (error %lu)", o.args[1].c_str(), GetLastError()));
-    CloseHandle(pi.hThread);
+    DWORD error = 0;
+    if (!Create(o.args[1], pi, &error)) return startFailure(error);
     started.beside.push_back(pi.hProcess);
     WaitForInputIdle(pi.hProcess, o.target.timeoutMs);
     if (!WaitForShownWindow(pi.dwProcessId, o.target.timeoutMs))
