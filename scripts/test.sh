@@ -192,11 +192,12 @@ if build_preset win64; then
   if step "xvfb" "$logs/xvfb.log" wine_start_xvfb &&
     { [ $had_prefix = 1 ] || step "wine prefix (new)" "$logs/wine-prefix.log" wine_prepare_prefix; } &&
     step "wineserver + warm-up" "$logs/wineserver.log" wine_start_server; then
-    # No test runs twice, with one exception: a scenario whose driver died before its
-    # first line (a Wine process that ends within a few hundredths of a second of its
-    # start, without a word, now and then on a loaded machine) is started once more by
-    # run_scenario.py, which writes the test and its first failure into this file; the
-    # summary names every one of them.
+    # No test runs twice, with one exception: when a Wine process dies while Wine is
+    # still starting it (now and then on a loaded machine, within a few hundredths of a
+    # second, before any code of its own ran), and it is a scenario's driver or the first
+    # program the driver starts, run_scenario.py starts the driver once more and writes
+    # the test and its first failure into this file; the summary names every one of them
+    # (tests/e2e/README.md).
     export CORVANE_E2E_RETRIES=$logs/retried-win64.txt
     : >"$CORVANE_E2E_RETRIES"
     ctest_step "test win64 (Wine)" "$logs/test-win64.log" ctest --preset win64
