@@ -118,6 +118,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 import wave
 
@@ -281,8 +282,7 @@ class Runner:
 
     def run_tool(self, argv, what):
         try:
-            done = subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=TOOL_TIMEOUT)
+            done = run_captured(argv, self.work, None)
         except subprocess.TimeoutExpired:
             raise ScenarioError(f"{what}: no answer after {TOOL_TIMEOUT} s")
         if done.returncode != 0:
@@ -478,8 +478,7 @@ class Runner:
         return path
 
     def run_driver(self, argv):
-        return subprocess.run(argv, cwd=self.work, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=TOOL_TIMEOUT, env=self.env())
+        return run_captured(argv, self.work, self.env())
 
     def drive(self, drives):
         path = self.steps_file(drives)
@@ -498,9 +497,8 @@ class Runner:
             partial = (e.stdout or b"").decode("latin-1")
             m = re.search(r"^pid (\d+)$", partial, re.M)
             if m:
-                subprocess.run([self.wine, os.path.abspath(self.args.cvdrive), "kill", m.group(1)],
-                               cwd=self.work, stdin=subprocess.DEVNULL, capture_output=True,
-                               timeout=TOOL_TIMEOUT)
+                run_captured([self.wine, os.path.abspath(self.args.cvdrive), "kill", m.group(1)],
+                             self.work, None)
             raise ScenarioError(f"cvdrive gave no answer in {TOOL_TIMEOUT} s; output so far:\n"
                                 + partial.replace("\x1e", "> step "))
         out = done.stdout.decode("latin-1").replace("\r\n", "\n")
@@ -585,6 +583,26 @@ def main():
         return 1
     print(f"e2e {runner.name}: ok ({seconds:.1f} s){retried}")
     return 0
+
+
+def run_captured(argv, cwd, env):
+    """Runs a program to its end (TOOL_TIMEOUT at most) with its output in files.  Not in
+    pipes: a Wine process started in the background inherits them, above all the virtual
+    desktop's explorer.exe, which Wine starts again in the first program that needs the
+    desktop after it had closed (a second after its last program ended), and which lives
+    for the rest of the session; a pipe would end only with it."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        def taken():
+            out.seek(0)
+            err.seek(0)
+            return out.read(), err.read()
+        try:
+            done = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
+                                  stderr=err, timeout=TOOL_TIMEOUT, env=env)
+        except subprocess.TimeoutExpired as e:
+            e.stdout, e.stderr = taken()
+            raise
+        return subprocess.CompletedProcess(argv, done.returncode, *taken())
 
 
 def died_starting(done):
