@@ -118,13 +118,13 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import wave
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import container  # noqa: E402
+from launch import died_starting, record_retry, run_captured  # noqa: E402
 import datetime  # noqa: E402  (for {=EXPR} in expected lines)
 
 PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "locale", "dlls",
@@ -136,7 +136,6 @@ DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenr
            "spawn", "edittext", "winstate", "mousepos", "foreground", "priority", "showstate",
            "exists", "shortcut", "clipboard", "setclipboard", "icons"}
 TOOL_TIMEOUT = 60
-DIED_STARTING = 4  # cvdrive's exit status: the first program died while Wine started it
 
 
 class ScenarioError(Exception):
@@ -282,7 +281,7 @@ class Runner:
 
     def run_tool(self, argv, what):
         try:
-            done = run_captured(argv, self.work, None)
+            done = run_captured(argv, self.work, None, TOOL_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise ScenarioError(f"{what}: no answer after {TOOL_TIMEOUT} s")
         if done.returncode != 0:
@@ -478,7 +477,7 @@ class Runner:
         return path
 
     def run_driver(self, argv):
-        return run_captured(argv, self.work, self.env())
+        return run_captured(argv, self.work, self.env(), TOOL_TIMEOUT)
 
     def drive(self, drives):
         path = self.steps_file(drives)
@@ -498,7 +497,7 @@ class Runner:
             m = re.search(r"^pid (\d+)$", partial, re.M)
             if m:
                 run_captured([self.wine, os.path.abspath(self.args.cvdrive), "kill", m.group(1)],
-                             self.work, None)
+                             self.work, None, TOOL_TIMEOUT)
             raise ScenarioError(f"cvdrive gave no answer in {TOOL_TIMEOUT} s; output so far:\n"
                                 + partial.replace("\x1e", "> step "))
         out = done.stdout.decode("latin-1").replace("\r\n", "\n")
@@ -583,46 +582,6 @@ def main():
         return 1
     print(f"e2e {runner.name}: ok ({seconds:.1f} s){retried}")
     return 0
-
-
-def run_captured(argv, cwd, env):
-    """Runs a program to its end (TOOL_TIMEOUT at most) with its output in files.  Not in
-    pipes: a Wine process started in the background inherits them, above all the virtual
-    desktop's explorer.exe, which Wine starts again in the first program that needs the
-    desktop after it had closed (a second after its last program ended), and which lives
-    for the rest of the session; a pipe would end only with it."""
-    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        def taken():
-            out.seek(0)
-            err.seek(0)
-            return out.read(), err.read()
-        try:
-            done = subprocess.run(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
-                                  stderr=err, timeout=TOOL_TIMEOUT, env=env)
-        except subprocess.TimeoutExpired as e:
-            e.stdout, e.stderr = taken()
-            raise
-        return subprocess.CompletedProcess(argv, done.returncode, *taken())
-
-
-def died_starting(done):
-    """Why a Wine process of this run died while Wine was starting it, before any code of
-    its own (and so nothing of the scenario) had run; None for any other outcome."""
-    if done.returncode != 0 and not done.stdout and not done.stderr:
-        # Not a word from cvdrive, not even the mark of its first step.
-        return f"cvdrive died before its first line (status {done.returncode})"
-    if done.returncode == DIED_STARTING:  # the first program it started (error 1359)
-        lines = done.stderr.decode("latin-1").splitlines()
-        return next((line for line in lines if "cannot start" in line), "status 4")
-    return None
-
-
-def record_retry(name, first_failure):
-    """Appends "e2e.NAME: FIRST FAILURE" to $CORVANE_E2E_RETRIES (one short write)."""
-    path = os.environ.get("CORVANE_E2E_RETRIES")
-    if path:
-        with open(path, "a", encoding="utf-8") as f:
-            f.write(f"e2e.{name}: {first_failure}\n")
 
 
 if __name__ == "__main__":
