@@ -198,6 +198,12 @@ if build_preset win64; then
     # program the driver starts, run_scenario.py starts the driver once more and writes
     # the test and its first failure into this file; the summary names every one of them
     # (tests/e2e/README.md).
+    # The virtual desktop stays open for the whole run: Wine closes it a second after its
+    # last program ended and starts it again (explorer.exe) in the next program that needs
+    # it, where it would inherit that test's output pipe and hold it open for as long as
+    # other tests keep the desktop busy (the test then waits for its timeout).  It ends
+    # with the session's wineserver.
+    wine64 build/win64/cvdrive.exe hold </dev/null >/dev/null 2>&1 &
     export CORVANE_E2E_RETRIES=$logs/retried-win64.txt
     : >"$CORVANE_E2E_RETRIES"
     ctest_step "test win64 (Wine)" "$logs/test-win64.log" ctest --preset win64

@@ -142,6 +142,10 @@
 //                          (-t, default 60000 ms) ends it, prints "timeout", exits 3
 //   kill PID               ends a process that launch started
 //   windows                lists the visible top-level windows (for failure reports)
+//   hold                   keeps the virtual desktop open until it is ended: Wine closes
+//                          the desktop a second after its last program ended and starts
+//                          it again (explorer.exe) in the next program that needs it,
+//                          where it inherits that program's output and holds it open
 //
 // Other programs' windows (use -p 0 for a program the script did not start):
 //   edittext CAPTION       "text TEXT": the text of the window's first Edit control
@@ -299,6 +303,12 @@ int Windows(const Options&) {
   return 0;
 }
 
+int Hold(const Options&) {
+  if (!GetDesktopWindow()) return Fail("no desktop");
+  Sleep(INFINITE);  // until it is ended; a program of the desktop keeps it open
+  return 0;
+}
+
 using Handler = int (*)(const Options&);
 struct Command {
   size_t words;     // including the command's name
@@ -345,6 +355,7 @@ const std::map<std::string, Command>& Commands() {
       {"launch", {2, 0, Launch}},
       {"kill", {2, 0, Kill}},
       {"windows", {1, 0, Windows}},
+      {"hold", {1, 0, Hold}},
       {"edittext", {2, 0, EditText}},
       {"winstate", {2, 0, WinState}},
       {"mousepos", {1, 0, MousePos}},
