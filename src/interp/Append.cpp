@@ -1,5 +1,6 @@
 // Variable storage: appends made where the variable is stored, and large storage given
 // back when a text shrinks.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,7 @@ namespace cv {
 namespace {
 
 // The slot (1..35) that "%x" names, or 0 (also for %0, which is no slot).
-int32_t SlotOf(char x) {
-  x = UpperChar(x);
-  if (x >= '1' && x <= '9') return x - '0';
-  if (x >= 'A' && x <= 'Z') return x - 'A' + 10;
-  return 0;
-}
+int32_t SlotOf(char x) { return std::max(VariableSlot(x), 0); }
 
 // Lowers the longest text for the time of a scan and puts it back however the scan ends.
 class LimitLowered {

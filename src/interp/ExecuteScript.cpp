@@ -162,11 +162,9 @@ void ExecuteScript(Interp& in) {
 
 void AssignValue(Interp& in, std::string_view name, std::string_view value) {
   if (!name.empty() && name[0] == '%') {
-    char x = UpperChar(name.size() > 1 ? name[1] : '\0');
-    if (x >= '1' && x <= '9') {
-      StoreText(in.variables[static_cast<size_t>(x - '0')], value);
-    } else if (x >= 'A' && x <= 'Z') {
-      StoreText(in.variables[static_cast<size_t>(x - 'A' + 10)], value);
+    const int slot = VariableSlot(name.size() > 1 ? name[1] : '\0');
+    if (slot > 0) {
+      StoreText(in.variables[static_cast<size_t>(slot)], value);
     } else {
       SetError(in, RunError::BadTarget);
     }

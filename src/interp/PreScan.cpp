@@ -91,14 +91,6 @@ constexpr size_t kMaxPlanResult = 64;
 // Longest function name worth looking up (no table name is longer).
 constexpr size_t kMaxName = 96;
 
-// The variable slot of "%x" (0 for %0), or -1 when "%x" is no reference.
-int SlotOf(char x) {
-  x = UpperChar(x);
-  if (x >= '0' && x <= '9') return x - '0';
-  if (x >= 'A' && x <= 'Z') return x - 'A' + 10;
-  return -1;
-}
-
 const std::string& SlotValue(const Interp& in, uint8_t slot) {
   return slot == 0 ? in.scriptFileName : in.variables[slot];
 }
@@ -137,10 +129,10 @@ class PlanBuilder {
   bool Piece(size_t& i, std::vector<PlanPiece>& pieces, int depth) {
     const char ch = s_[i];
     if (ch == '"') return false;
-    if (ch == '%' && i + 1 < n_ && SlotOf(s_[i + 1]) >= 0) {
+    if (ch == '%' && i + 1 < n_ && VariableSlot(s_[i + 1]) >= 0) {
       PlanPiece p;
       p.kind = PlanPiece::Kind::Variable;
-      p.slot = static_cast<uint8_t>(SlotOf(s_[i + 1]));
+      p.slot = static_cast<uint8_t>(VariableSlot(s_[i + 1]));
       pieces.push_back(p);
       plan_.slots.push_back(p.slot);
       i += 2;

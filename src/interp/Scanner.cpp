@@ -32,11 +32,9 @@ inline uint8_t ClassOf(char ch) { return kClasses[static_cast<unsigned char>(ch)
 // The value of "%x" for the character x behind a "%", or nullptr when "%x" is no
 // variable reference (the "%" is then a plain character).
 const std::string* VariableValue(const Interp& in, char x) {
-  x = UpperChar(x);
-  if (x == '0') return &in.scriptFileName;
-  if (x >= '1' && x <= '9') return &in.variables[static_cast<size_t>(x - '0')];
-  if (x >= 'A' && x <= 'Z') return &in.variables[static_cast<size_t>(x - 'A' + 10)];
-  return nullptr;
+  const int slot = VariableSlot(x);
+  if (slot < 0) return nullptr;
+  return slot == 0 ? &in.scriptFileName : &in.variables[static_cast<size_t>(slot)];
 }
 
 // Abandons the line: the run ends at it with the "Unexpected error" report, and the scans

@@ -65,6 +65,16 @@ Id LookupKeyword(Interp& in, std::string_view word, const KeywordTable<Id, Lengt
 std::string UpperAscii(std::string_view text);
 void UpperAsciiInPlace(std::string& text);
 inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// What "%x" names for the character x behind a "%": 0 for %0 (the script file's name, no
+// slot), 1..9 for %1..%9, 10..35 for %A..%Z in either case, -1 when "%x" is no variable
+// reference (the "%" is then a plain character).  The one reading of variable names.
+inline int VariableSlot(char x) {
+  x = UpperChar(x);
+  if (x >= '0' && x <= '9') return x - '0';
+  if (x >= 'A' && x <= 'Z') return x - 'A' + 10;
+  return -1;
+}
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // A letter (A..Z, a..z) or "_", then letters, digits or "_": the form of names of

@@ -1,6 +1,8 @@
 // Facts about script lines, found once per line.
 #include "interp/ScriptIndex.h"
 
+#include <algorithm>
+
 #include "interp/Scanner.h"
 
 namespace cv {
@@ -28,12 +30,8 @@ const LineInfo& ScriptIndex::Classify(const std::vector<std::string>& lines, int
   if (first == '\r') return li;
   if (first == '%') {
     li.kind = LineInfo::Kind::Assign;
-    auto slotOf = [](char x) {
-      x = UpperChar(x);
-      if (x >= '1' && x <= '9') return x - '0';
-      if (x >= 'A' && x <= 'Z') return x - 'A' + 10;
-      return 0;
-    };
+    // The slot (1..35) of "%x"; 0 for %0, which is no slot, and for no reference.
+    auto slotOf = [](char x) { return std::max(VariableSlot(x), 0); };
     li.slot = end - pos > 1 ? slotOf(text[static_cast<size_t>(pos)]) : 0;
     int32_t value = end;
     while (value <= len && (text[static_cast<size_t>(value - 1)] == ' ' ||
