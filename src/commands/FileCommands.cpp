@@ -73,7 +73,7 @@ void SetAttr(Interp& in, const std::string& file) {
 void FileCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
   std::string file = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   switch (LookupKeyword(in, operation, kFileOperations)) {
     case FileOperation::Copy: {
       std::string target = NextParamRequired(in);
@@ -119,7 +119,7 @@ void DirectoryCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
   std::string path = NextParamRequired(in);
   in.okFlag = true;
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   switch (LookupKeyword(in, operation, kDirectoryOperations)) {
     case DirectoryOperation::Create:
       Report(in, MakeDirectoryPath(in, path), "DIRECTORY CREATE");

@@ -274,13 +274,13 @@ bool ResolveList(Interp& in, std::string_view text, ListRef& ref) {
   if (n >= 1 && n <= 9) {
     ref.slot = n;
     ref.list = in.listSlots[static_cast<size_t>(n)].get();
-    in.errorCode = 0;
+    ClearError(in);
     return true;
   }
   if (in.dialogActive && IsIdentifier(text)) {
     ref.list = in.host->DialogList(in, std::string(text));
     if (ref.list) {
-      in.errorCode = 0;
+      ClearError(in);
       return true;
     }
   }

@@ -28,9 +28,9 @@ void Create(Interp& in) {
     return;
   }
   std::string title = NextParamRequired(in);
-  if (in.errorCode > 0) return;
+  if (HasError(in)) return;
   ReadFourNumbers(in);
-  if (in.errorCode > 0) return;
+  if (HasError(in)) return;
   const int32_t top = in.cursor.numbers[0];
   const int32_t left = in.cursor.numbers[1];
   const int32_t width = in.cursor.numbers[2];
@@ -58,9 +58,9 @@ void Create(Interp& in) {
     } else {
       BuildElement(*form, definition);
     }
-    if (in.errorCode > 0) break;
+    if (HasError(in)) break;
   }
-  if (in.errorCode > 0) return;  // the half-built window goes with the form
+  if (HasError(in)) return;  // the half-built window goes with the form
 
   TDlgForm& shown = *(Layer(in).form = std::move(form));
   in.dialogActive = true;
@@ -83,20 +83,20 @@ void DialogCommand(Interp& in) {
   switch (op) {
     case DialogWord::Title: {
       std::string title = NextParamRequired(in);
-      if (in.errorCode == 0) SetWindowTextA(form.Window(), title.c_str());
+      if (!HasError(in)) SetWindowTextA(form.Window(), title.c_str());
       return;
     }
     case DialogWord::Set: {
       std::string name = NextParamRequired(in);
       std::string value = NextParam(in);
-      if (in.errorCode > 0) return;
+      if (HasError(in)) return;
       if (!AssignElement(Layer(in), name, value)) SetError(in, RunError::BadElementName);
       return;
     }
     case DialogWord::Clear:
     case DialogWord::ClearSel: {
       std::string name = NextParamRequired(in);
-      if (in.errorCode > 0) return;
+      if (HasError(in)) return;
       if (DialogElement* e = NamedElement(in, form, name)) {
         bool done = op == DialogWord::Clear ? e->Clear() : e->ClearSelection();
         if (!done) SetError(in, RunError::BadElementName);
@@ -109,7 +109,7 @@ void DialogCommand(Interp& in) {
     case DialogWord::Disable:
     case DialogWord::Show: {
       std::string name = NextParamRequired(in);
-      if (in.errorCode > 0 || !IsIdentifier(name)) return;
+      if (HasError(in) || !IsIdentifier(name)) return;
       DialogElement* e = NamedElement(in, form, name);
       if (!e) return;
       if (op == DialogWord::Hide || op == DialogWord::Disable) form.MoveFocusFrom(*e);

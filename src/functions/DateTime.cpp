@@ -316,7 +316,7 @@ void DateTimeFunction(Interp& in, std::string& r) {
     when = UnpackFileDateTime(static_cast<uint32_t>(TextToInt(value)));
   }
   if (!when) SetError(in, RunError::BadValue);
-  if (in.errorCode > 0) return;
+  if (HasError(in)) return;
   if (format.empty()) {
     const bool inRange = when->year >= kFirstPackedYear && when->year <= kLastWrittenYear;
     // The packed value is a signed 32-bit number (years from 2044 on are negative), so

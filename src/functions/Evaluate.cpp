@@ -91,7 +91,7 @@ void EvaluateFunction(Interp& in) {
       std::string_view upper(name, static_cast<size_t>(nameLen));
       for (auto& lib : in.extensionLibraries) {
         if (!EqualsIgnoreCase(upper, lib->name)) continue;
-        in.errorCode = 0;
+        ClearError(in);
         CallExtensionFunction(in, *lib, result);
         break;
       }

@@ -91,7 +91,7 @@ void StartScript(Runtime& rt) {
                            kWarningBox, BoxKind::Message);
   } else if (in.unexpectedError) {
     ReportUnexpectedError(rt);
-  } else if (in.errorCode > 0) {
+  } else if (HasError(in)) {
     ScriptMessageBox(in, rt.app.Title(), RunTimeErrorText(in), kWarningBox);
   }
   Terminate(rt);

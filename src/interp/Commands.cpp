@@ -33,7 +33,7 @@ void Warn(Interp& in) {
 
 void Title(Interp& in) {
   std::string text = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   in.scriptTitle = text;
   in.host->SetApplicationTitle(text);
 }
@@ -45,7 +45,7 @@ void Shift(Interp& in) {
 
 void Parse(Interp& in) {
   std::string names = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   std::string text = NextParam(in);
   ParseFields(in, text, names, in.fieldSeparator);
 }

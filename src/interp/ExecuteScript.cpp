@@ -76,7 +76,7 @@ void UnknownCommand(Interp& in) {
   SetError(in, RunError::UnknownCommand);
   for (auto& lib : in.extensionLibraries) {
     if (!EqualsIgnoreCase(in.commandWord, lib->name)) continue;
-    in.errorCode = 0;
+    ClearError(in);
     std::string block = BuildExtArgBlock(in, false);
     int32_t status = 0;
     if (!lib->CallCommand(block, status)) {
@@ -92,18 +92,18 @@ void UnknownCommand(Interp& in) {
 // After every line: a trapped error jumps to the trap label; a missing label lets the
 // original error end the run.
 void ApplyErrorTrap(Interp& in) {
-  if (in.errorCode <= 0 || in.errorTrapLabel.empty()) return;
+  if (!HasError(in) || in.errorTrapLabel.empty()) return;
   in.trappedError = in.errorCode;
-  in.errorCode = 0;
+  ClearError(in);
   in.trappedLine = in.lineNumber;
   GotoLabel(in, in.errorTrapLabel);
-  if (in.errorCode == 12) in.errorCode = in.trappedError;
+  if (HasError(in, RunError::MissingLabel)) in.errorCode = in.trappedError;
 }
 
 }  // namespace
 
 void ExecuteScript(Interp& in) {
-  in.errorCode = 0;
+  ClearError(in);
   in.stopFlag = false;
   in.unexpectedError = false;
   in.callDepth = 0;
@@ -154,7 +154,7 @@ void ExecuteScript(Interp& in) {
     if (in.unexpectedError) break;  // reported at this line; no trap, no next line
     ApplyErrorTrap(in);
     ++in.lineNumber;
-    if (!in.stopFlag && (in.lineNumber >= count || in.errorCode > 0)) in.stopFlag = true;
+    if (!in.stopFlag && (in.lineNumber >= count || HasError(in))) in.stopFlag = true;
   } while (!in.stopFlag);
   // The dialog's CURSOR operation may have left another pointer shape.
   if (in.dialogActive) in.host->RestoreDefaultPointer();

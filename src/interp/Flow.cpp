@@ -64,7 +64,7 @@ void JumpToParamLabel(Interp& in) {
     GotoLabel(in, label);
     return;
   }
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   if (*cached == kLabelNotCached) *cached = in.index.FindLabel(in.scriptLines, label);
   if (*cached < 0)
     SetError(in, RunError::MissingLabel);
@@ -86,7 +86,7 @@ bool PushGosub(Interp& in) {
 }
 
 void Gosub(Interp& in) {
-  if (PushGosub(in) && in.errorCode == 0) JumpToParamLabel(in);
+  if (PushGosub(in) && !HasError(in)) JumpToParamLabel(in);
 }
 
 void Exit(Interp& in) {
@@ -108,7 +108,7 @@ bool Holds(std::string_view condition) { return !TrimControl(condition).empty();
 // IF and UNTIL do not jump when reading the condition failed: the run then ends (or the
 // trap fires) at this line, so the error is reported where it arose.
 void IfOn(Interp& in, bool holds) {
-  if (!holds && in.errorCode <= 0) SkipFalseBranch(in);
+  if (!holds && !HasError(in)) SkipFalseBranch(in);
 }
 
 void If(Interp& in) { IfOn(in, Holds(NextParamView(in))); }
@@ -128,7 +128,7 @@ void Repeat(Interp& in) {
 
 // UNTIL once its REPEAT is known to be open.
 void UntilOn(Interp& in, bool done) {
-  if (in.errorCode > 0) return;  // the loop stays open and nothing jumps
+  if (HasError(in)) return;  // the loop stays open and nothing jumps
   if (done)
     --in.repeatDepth;
   else
@@ -177,7 +177,7 @@ void Wait(Interp& in) {
 }  // namespace
 
 void GotoLabel(Interp& in, std::string_view label) {
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   int32_t target = in.index.FindLabel(in.scriptLines, label);
   if (target < 0)
     SetError(in, RunError::MissingLabel);
@@ -215,7 +215,7 @@ bool RunPlannedFlowLine(Interp& in, Cmd cmd) {
       return true;
     case Cmd::Goto:
     case Cmd::Gosub: {
-      if (in.errorCode != 0) return false;
+      if (HasError(in)) return false;
       const int32_t target = PlannedLabelLine(in);
       if (target < 0) return false;
       if (cmd == Cmd::Gosub && !PushGosub(in)) return true;

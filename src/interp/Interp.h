@@ -210,11 +210,19 @@ struct Interp {
 // Sets the line's error.  When several errors arise in one line the last one set stands.
 inline void SetError(Interp& in, RunError e) { in.errorCode = Code(e); }
 
+// Whether the line has an error (ErrorCode holds a run time error number; 0 is none).
+inline bool HasError(const Interp& in) { return in.errorCode > 0; }
+inline bool HasError(const Interp& in, RunError e) { return in.errorCode == Code(e); }
+
+// Takes the line's error back: at the start of a run, when the trap takes it, and where a
+// command tried one way that failed and then found another.
+inline void ClearError(Interp& in) { in.errorCode = 0; }
+
 // Sets the line's error unless it has one already, so that the earlier error stands (the
 // unknown-operation errors of commands that read their operation word after other
 // parameters).
 inline void SetErrorIfNone(Interp& in, RunError e) {
-  if (in.errorCode == 0) in.errorCode = Code(e);
+  if (!HasError(in)) in.errorCode = Code(e);
 }
 
 // Installs the core's own command and function handlers (and empties every row first).

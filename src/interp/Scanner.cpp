@@ -335,7 +335,7 @@ void ReadFourNumbers(Interp& in) {
   for (int i = 0; i < 4; ++i) {
     int32_t v = TextToInt(NextParamView(in));
     in.cursor.numbers[static_cast<size_t>(i)] = v == kInvalidNumber ? -1 : v;
-    if (in.errorCode > 0) break;
+    if (HasError(in)) break;
   }
 }
 

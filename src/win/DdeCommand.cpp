@@ -35,7 +35,7 @@ bool Dde(Interp& in) {
   std::string second;
   if (position < kTerminateAt) first = NextParamRequired(in);
   if (position < kExecuteAt) second = NextParamRequired(in);
-  if (in.errorCode > 0) return false;
+  if (HasError(in)) return false;
   switch (kDdeWords.At(position)) {
     case DdeWord::Link:
       return dde.Link(first, second);

@@ -41,7 +41,7 @@ void PlayCommand(Interp& in) {
 void WinHelpCommand(Interp& in) {
   std::string file = NextParamRequired(in);
   std::string topic = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   std::string macro = WinHelpMacro(file, topic);
   in.okFlag =
       WinHelpA(nullptr, nullptr, HELP_COMMAND, reinterpret_cast<ULONG_PTR>(macro.c_str())) != 0;

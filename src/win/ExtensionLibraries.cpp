@@ -185,7 +185,7 @@ void ExternalCommand(Interp& in) {
   library.name = name;
   if (argCount > in.extArgCount) in.extArgCount = argCount;
   if (bufferSize > in.extBufferSize) in.extBufferSize = bufferSize;
-  if (!library.name.empty()) in.errorCode = 0;
+  if (!library.name.empty()) ClearError(in);
 }
 
 }  // namespace

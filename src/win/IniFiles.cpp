@@ -21,7 +21,7 @@ constexpr size_t kIniValueBuffer = 256;
 
 void OpenIniFile(Interp& in) {
   std::string name = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   in.iniFileName = name;
   in.iniPrefixActive = false;
 }
@@ -52,7 +52,7 @@ void WriteIniEntry(Interp& in) {
   std::string section = IniSection(in, NextParamOrDefault(in, "Default"));
   std::string key = NextParamRequired(in);
   std::string value = NextParam(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   if (ChangesIniStructure(section, key, value)) {
     in.okFlag = false;
     return;
@@ -73,7 +73,7 @@ std::string IniSection(const Interp& in, std::string_view section) {
 
 void IniFileCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   switch (LookupKeyword(in, operation, kIniWords)) {
     case IniWord::Open:
       OpenIniFile(in);

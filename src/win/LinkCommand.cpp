@@ -58,7 +58,7 @@ void LinkCommand(Interp& in) {
   std::string folder = NextParamRequired(in);
   std::string name = NextParamRequired(in);
   std::string iconFile = NextParam(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   if (!EnsureCom(in)) {
     in.okFlag = false;
     return;

@@ -33,7 +33,7 @@ DWORD NameBufferChars(const Interp& in) {
 void RegistryNames(Interp& in, ListTarget& list, bool keys) {
   std::string rootName = NextParamRequired(in);
   std::string keyPath = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   HKEY root = RegistryRoot(rootName);
   if (!root) return;
   HKEY raw = nullptr;

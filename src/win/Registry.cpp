@@ -113,7 +113,7 @@ void RegistryCommand(Interp& in) {
   std::string operation = NextParamRequired(in);
   std::string rootName = NextParamRequired(in);
   std::string keyPath = NextParamRequired(in);
-  if (in.errorCode > 0) return;
+  if (HasError(in)) return;
   ApplyDefaultRoot(rootName, keyPath);
   HKEY root = RegistryRoot(rootName);
   if (!root) {

@@ -63,7 +63,7 @@ void Finish(Interp& in, int32_t result) {
 // RUN command line [, WAIT [, priority]] with the window state of the command word.
 void RunWithShowState(Interp& in, int showState) {
   std::string line = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   const bool wait = EqualsIgnoreCase(NextParamView(in), "WAIT");
   const int32_t priority = PriorityClassFor(NextParamView(in));
   RunLine split = SplitRunLine(line);
@@ -82,7 +82,7 @@ void Shell(Interp& in) {
   std::string file = NextParamRequired(in);
   std::string parameters = NextParam(in);
   std::string directory = NextParam(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   const bool wait = EqualsIgnoreCase(NextParamView(in), "WAIT");
   const int32_t priority = PriorityClassFor(NextParamView(in));
   Finish(in, StartProgram(in, {verb.empty() ? nullptr : verb.c_str(), file, parameters, directory,

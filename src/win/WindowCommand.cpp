@@ -70,7 +70,7 @@ void ShowOperation(Interp& in, HWND window, WindowOp op) {
 // what the window has.
 void PositionOperation(Interp& in, const std::string& reference) {
   ReadFourNumbers(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   HWND window = FindTargetWindow(in, reference);
   in.okFlag = window != nullptr;
   if (!window) return;
@@ -115,7 +115,7 @@ void MouseInput(DWORD flags, LONG dx = 0, LONG dy = 0) {
 void ClickOperation(Interp& in, const std::string& reference, bool right) {
   int32_t x = TextToInt(NextParamRequired(in));
   int32_t y = TextToInt(NextParamRequired(in));
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   HWND window = FindTargetWindow(in, reference);
   if (!window) return;
   ActivateWindow(window);
@@ -138,7 +138,7 @@ void ClickOperation(Interp& in, const std::string& reference, bool right) {
 void WindowCommand(Interp& in) {
   std::string word = NextParamRequired(in);
   std::string reference = NextParamRequired(in);
-  if (in.errorCode != 0) return;
+  if (HasError(in)) return;
   WindowOp op = LookupKeyword(in, word, kWindowOperations);
   switch (op) {
     case WindowOp::Position:

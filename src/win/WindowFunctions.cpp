@@ -74,7 +74,7 @@ void WinPos(Interp& in, std::string& r) {
   GetWindowRect(window, &rect);
   int32_t value = kInvalidNumber;
   for (char letter : letters) {
-    if (in.errorCode > 0) break;
+    if (HasError(in)) break;
     bool known = true;
     switch (letter) {
       case 'L':

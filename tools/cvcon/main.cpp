@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   if (in.unexpectedError) {
     host.WriteBoxText(cv::UnexpectedErrorText(in));
     status = 1;
-  } else if (in.errorCode > 0) {
+  } else if (HasError(in)) {
     host.WriteBoxText(cv::RunTimeErrorText(in));
     status = 1;
   }
