@@ -74,12 +74,16 @@ void Error(Interp& in, std::string& r) {
 
 void Ask(Interp& in, std::string& r) {
   std::string question = NextArg(in);
-  if (ScriptMessageBox(in, in.scriptTitle, question, 36, BoxKind::Ask) == 6) r = "1";
+  if (ScriptMessageBox(in, in.scriptTitle, question, box::kYesNoQuestion, BoxKind::Ask) ==
+      box::kYes)
+    r = "1";
 }
 
 void Query(Interp& in, std::string& r) {
   std::string question = NextArg(in);
-  if (ScriptMessageBox(in, in.scriptTitle, question, 33, BoxKind::Query) == 1) r = "1";
+  if (ScriptMessageBox(in, in.scriptTitle, question, box::kOkCancelQuestion, BoxKind::Query) ==
+      box::kOk)
+    r = "1";
 }
 
 void MsgBox(Interp& in, std::string& r) {

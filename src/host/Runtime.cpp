@@ -12,8 +12,6 @@
 namespace cv::host {
 namespace {
 
-constexpr uint16_t kWarningBox = 48;
-
 std::string ModuleFileName() {
   std::vector<char> buffer(MAX_PATH);
   for (;;) {
@@ -50,7 +48,7 @@ void LoadScript(Runtime& rt) {
 }
 
 void ReportUnexpectedError(Runtime& rt) {
-  ScriptMessageBox(rt.in, rt.app.Title(), UnexpectedErrorText(rt.in), kWarningBox);
+  ScriptMessageBox(rt.in, rt.app.Title(), UnexpectedErrorText(rt.in), box::kWarning);
   rt.in.stopFlag = true;
 }
 
@@ -88,11 +86,11 @@ void StartScript(Runtime& rt) {
   }
   if (!in.unavailable.empty()) {
     rt.host.ShowMessageBox(in, rt.app.Title(), UnavailableText(in.unavailable, in.lineNumber),
-                           kWarningBox, BoxKind::Message);
+                           box::kWarning, BoxKind::Message);
   } else if (in.unexpectedError) {
     ReportUnexpectedError(rt);
   } else if (HasError(in)) {
-    ScriptMessageBox(in, rt.app.Title(), RunTimeErrorText(in), kWarningBox);
+    ScriptMessageBox(in, rt.app.Title(), RunTimeErrorText(in), box::kWarning);
   }
   Terminate(rt);
 }

@@ -8,6 +8,14 @@
 
 namespace cv::host {
 
+// The core's names for box styles and answers are the system's values.
+static_assert(box::kInformation == (MB_OK | MB_ICONINFORMATION));
+static_assert(box::kWarning == (MB_OK | MB_ICONEXCLAMATION));
+static_assert(box::kOkCancelQuestion == (MB_OKCANCEL | MB_ICONQUESTION));
+static_assert(box::kYesNoQuestion == (MB_YESNO | MB_ICONQUESTION));
+static_assert(box::kOk == IDOK && box::kCancel == IDCANCEL && box::kYes == IDYES &&
+              box::kNo == IDNO);
+
 HWND WinHost::OwnerWindow() const {
   HWND dialog = dialogs::DialogWindow(dialog_);
   return dialog ? dialog : app_.Window();

@@ -23,12 +23,12 @@ std::string_view FileNamePart(std::string_view path) {
 
 void Info(Interp& in) {
   std::string text = NextParamRequired(in);
-  ScriptMessageBox(in, in.scriptTitle, text, 64);
+  ScriptMessageBox(in, in.scriptTitle, text, box::kInformation);
 }
 
 void Warn(Interp& in) {
   std::string text = NextParamRequired(in);
-  ScriptMessageBox(in, in.scriptTitle, text, 48);
+  ScriptMessageBox(in, in.scriptTitle, text, box::kWarning);
 }
 
 void Title(Interp& in) {

@@ -23,6 +23,19 @@ class ListTarget;
 // three kinds that return one.
 enum class BoxKind { Message, Ask, Query, MsgBox };
 
+// The styles the runtime's own boxes use and the answers it looks for, with the values the
+// system's message box takes and gives (the core knows no windows.h).
+namespace box {
+inline constexpr uint16_t kInformation = 64;       // OK, information icon
+inline constexpr uint16_t kWarning = 48;           // OK, warning icon
+inline constexpr uint16_t kOkCancelQuestion = 33;  // OK and Cancel, question icon
+inline constexpr uint16_t kYesNoQuestion = 36;     // Yes and No, question icon
+inline constexpr int32_t kOk = 1;
+inline constexpr int32_t kCancel = 2;
+inline constexpr int32_t kYes = 6;
+inline constexpr int32_t kNo = 7;
+}  // namespace box
+
 // How a file system request of the host went.  Unavailable: this host has no such
 // operation (the run then ends as it does at a command this build does not have).
 enum class HostOutcome { Done, Failed, Unavailable };

@@ -54,22 +54,22 @@ bool ConsoleHost::ReadAnswer(std::string& line) {
 int32_t ConsoleHost::ShowMessageBox(Interp&, const std::string&, const std::string& text, uint16_t,
                                     BoxKind kind) {
   WriteBoxText(text);
-  if (kind == BoxKind::Message) return 1;
+  if (kind == BoxKind::Message) return box::kOk;
   std::string answer;
   bool got = ReadAnswer(answer);
   std::string word = UpperAscii(answer);
   switch (kind) {
     case BoxKind::Ask:
-      return got && (word == "Y" || word == "YES") ? 6 : 7;
+      return got && (word == "Y" || word == "YES") ? box::kYes : box::kNo;
     case BoxKind::Query:
-      return got && (word == "OK" || word == "Y") ? 1 : 2;
+      return got && (word == "OK" || word == "Y") ? box::kOk : box::kCancel;
     case BoxKind::MsgBox: {
-      if (!got) return 2;
+      if (!got) return box::kCancel;
       int32_t button = TextToInt(answer);
-      return button == kInvalidNumber ? 2 : button;
+      return button == kInvalidNumber ? box::kCancel : button;
     }
     default:
-      return 1;
+      return box::kOk;
   }
 }
 
