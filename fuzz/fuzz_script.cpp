@@ -64,6 +64,7 @@
 
 #include "interp/Host.h"
 #include "interp/Interp.h"
+#include "lib/CoreLibraries.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ struct Outcome {
 Outcome Run(const std::vector<std::string>& lines, size_t maxVariableBytes, bool fastPaths) {
   FuzzHost host(maxVariableBytes);
   cv::Interp in(host);
-  cv::InstallCoreHandlers(in);
+  cv::InstallCoreLibraries(in);
   in.fastPaths = fastPaths;
   in.appendInPlace = fastPaths;
   // Low enough that expansions reach it, so that both ways of reading meet the limit.

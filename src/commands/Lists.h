@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/ListTarget.h"
+#include "interp/ListTarget.h"
 #include "interp/Interp.h"
 
 namespace cv {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/ListTarget.h"
+#include "interp/ListTarget.h"
 #include "commands/StringList.h"
 
 namespace cv {

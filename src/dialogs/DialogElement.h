@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/ListTarget.h"
+#include "interp/ListTarget.h"
 #include "dialogs/DefinitionRules.h"
 #include "win/Handles.h"
 

@@ -2,7 +2,7 @@
 // format codes of @DATETIME and the function itself.
 #include "functions/DateTime.h"
 
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 
 namespace cv {

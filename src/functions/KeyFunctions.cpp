@@ -1,6 +1,7 @@
 // Keystroke texts for WINDOW SEND: @SHIFT, @CTRL, @ALT and @KEY.  They only build text,
 // so they work in every build, the console runner's too.
-#include "functions/Evaluate.h"
+#include "functions/Functions.h"
+#include "interp/Evaluate.h"
 #include "functions/KeyCodes.h"
 #include "interp/Scanner.h"
 

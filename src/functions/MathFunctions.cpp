@@ -2,8 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "functions/Evaluate.h"
-#include "functions/NumberFormat.h"
+#include "functions/Functions.h"
+#include "interp/Evaluate.h"
+#include "interp/NumberFormat.h"
 #include "interp/Scanner.h"
 
 namespace cv {

@@ -1,5 +1,6 @@
 // The parts of a file name (@EXT, @NAME, @PATH), pure text, and @ENV through the host.
-#include "functions/Evaluate.h"
+#include "functions/Functions.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 
 namespace cv {

@@ -1,6 +1,7 @@
 // Status functions (@OK, @ERROR, @EVENT, @RETCODE, @CLICK) and the boxes that ask the user
 // (@ASK, @QUERY, @MSGBOX, @INPUT).
-#include "functions/Evaluate.h"
+#include "functions/Functions.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 
 namespace cv {

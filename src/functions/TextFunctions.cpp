@@ -1,5 +1,6 @@
 // Text functions: character codes, length, case, trimming, searching, cutting.
-#include "functions/Evaluate.h"
+#include "functions/Functions.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 
 namespace cv {

@@ -7,6 +7,7 @@
 #include "host/ScriptStart.h"
 #include "host/WinHost.h"
 #include "interp/Interp.h"
+#include "lib/CoreLibraries.h"
 #include "win/Application.h"
 #include "win/DdeCommand.h"
 #include "win/DesktopCommands.h"
@@ -25,7 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::host::WinHost host(app);
   cv::Interp in(host);
   cv::win::EscapeAlarm escapeAlarm(in.linesToHostCall);
-  cv::InstallCoreHandlers(in);
+  cv::InstallCoreLibraries(in);
   cv::win::InstallDesktopCommands(in);
   cv::win::InstallExtensionLibraries(in, app.Window());
   cv::win::InstallDdeCommand(in);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/Flow.h"
 #include "interp/Scanner.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ListTarget.h"
+#include "interp/ListTarget.h"
 #include "interp/Errors.h"
 #include "interp/Host.h"
 #include "interp/PreScan.h"
@@ -225,8 +225,8 @@ inline void SetErrorIfNone(Interp& in, RunError e) {
   if (!HasError(in)) in.errorCode = Code(e);
 }
 
-// Installs the core's own command and function handlers (and empties every row first).
-void InstallCoreHandlers(Interp& in);
+// Empties every handler row (before the installers of a build fill them).
+void ClearHandlers(Interp& in);
 
 // Puts a handler into its row.  A row takes one handler: a second install is refused
 // (false, counted in refusedInstalls) and the first handler stays.
@@ -263,13 +263,4 @@ int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::stri
 std::string RunTimeErrorText(const Interp& in);
 std::string UnexpectedErrorText(const Interp& in);
 
-}  // namespace cv
-
-namespace cv {
-// Reads LINK's operation word: true for "CREATE" (the whole word, any case); otherwise
-// error 14.
-bool ReadLinkOperation(Interp& in);
-// LINK where no shortcuts can be made (the console runner): the operation check, then
-// the run ends as "not available".  The Windows runtime installs LINK CREATE instead.
-void InstallLinkWithoutShortcuts(Interp& in);
 }  // namespace cv

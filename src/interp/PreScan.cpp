@@ -5,7 +5,7 @@
 #include <deque>
 #include <limits>
 
-#include "functions/NumberFormat.h"
+#include "interp/NumberFormat.h"
 #include "interp/Interp.h"
 #include "interp/Scanner.h"
 

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/PreScan.h"
 
 namespace cv {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "functions/DateTime.h"
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 #include "interp/Tables.h"
 #include "win/ComInit.h"

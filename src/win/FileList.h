@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "commands/ListTarget.h"
+#include "interp/ListTarget.h"
 #include "interp/Interp.h"
 #include "win/FileEntryRules.h"
 

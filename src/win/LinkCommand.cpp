@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/ScriptCommands.h"
 #include "interp/Scanner.h"
 #include "win/ComInit.h"
 // clang-format off

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ListTarget.h"
+#include "interp/ListTarget.h"
 #include "commands/Lists.h"
 #include "interp/Scanner.h"
 #include "win/Application.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "host/ScriptStart.h"
 #include "interp/Keywords.h"
 #include "interp/Scanner.h"

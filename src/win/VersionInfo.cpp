@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 #include "win/Handles.h"
 #include "win/SystemFunctions.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 #include "win/WindowRefs.h"
 

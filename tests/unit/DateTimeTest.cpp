@@ -7,6 +7,7 @@
 
 #include "TestHost.h"
 #include "functions/DateTime.h"
+#include "lib/CoreLibraries.h"
 
 namespace cvtest {
 namespace {
@@ -188,7 +189,7 @@ TEST(DateTimeFunction, ValuesFormatsAndErrors) {
     SCOPED_TRACE(c.line);
     ClockHost host;
     cv::Interp in(host);
-    cv::InstallCoreHandlers(in);
+    cv::InstallCoreLibraries(in);
     cv::InitInterpreter(in, "prog", 2);
     in.cursor.line = c.line;
     in.cursor.pos = 1;

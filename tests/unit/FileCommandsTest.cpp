@@ -12,6 +12,7 @@
 #include "commands/FileCommands.h"
 #include "commands/Programs.h"
 #include "functions/DateTime.h"
+#include "lib/CoreLibraries.h"
 
 namespace cvtest {
 namespace {
@@ -75,7 +76,7 @@ struct FileRun {
   FileHost host;
   cv::Interp in{host};
   explicit FileRun(std::vector<std::string> lines) {
-    cv::InstallCoreHandlers(in);
+    cv::InstallCoreLibraries(in);
     in.scriptLines = std::move(lines);
     cv::InitInterpreter(in, "prog", 2);
   }

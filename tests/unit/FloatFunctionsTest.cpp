@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "functions/NumberFormat.h"
+#include "interp/NumberFormat.h"
 
 namespace cvtest {
 namespace {

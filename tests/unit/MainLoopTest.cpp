@@ -8,6 +8,7 @@
 
 #include "TestHost.h"
 #include "interp/ExecuteScript.h"
+#include "lib/CoreLibraries.h"
 
 namespace cvtest {
 namespace {
@@ -370,7 +371,7 @@ TEST(MainLoop, HostCallsComeEverySoManyLinesOrAtOnceWhenAskedFor) {
     CountdownHost host;
     host.linesPerCall = c.linesPerCall;
     cv::Interp in{host};
-    cv::InstallCoreHandlers(in);
+    cv::InstallCoreLibraries(in);
     in.scriptLines = c.lines;
     cv::InitInterpreter(in, "\"prog\" \"script.exe\"", 1);
     cv::ExecuteScript(in);

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <string>
 
-#include "functions/NumberFormat.h"
+#include "interp/NumberFormat.h"
 
 namespace cvtest {
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TestHost.h"
+#include "lib/CoreLibraries.h"
 
 namespace cvtest {
 namespace {
@@ -68,7 +69,7 @@ TEST(EnvFunction, ValueOrEmpty) {
     SCOPED_TRACE(c.line);
     EnvHost host;
     cv::Interp in(host);
-    cv::InstallCoreHandlers(in);
+    cv::InstallCoreLibraries(in);
     cv::InitInterpreter(in, "prog", 2);
     in.cursor.line = c.line;
     in.cursor.pos = 1;

@@ -7,6 +7,7 @@
 
 #include "TestHost.h"
 #include "interp/Tables.h"
+#include "lib/CoreLibraries.h"
 
 namespace cvtest {
 namespace {
@@ -412,7 +413,7 @@ void OtherListOperation(cv::Interp&, cv::ListTarget&) {}
 TEST(HandlerInstall, EveryRowTakesOneHandler) {
   TestHost host;
   cv::Interp in(host);
-  cv::InstallCoreHandlers(in);
+  cv::InstallCoreLibraries(in);
   // The core's families claim distinct rows.
   EXPECT_EQ(in.refusedInstalls, 0);
 
@@ -436,7 +437,7 @@ TEST(HandlerInstall, EveryRowTakesOneHandler) {
   EXPECT_EQ(in.refusedInstalls, 5);
 
   // Installing the core again starts from empty rows.
-  cv::InstallCoreHandlers(in);
+  cv::InstallCoreLibraries(in);
   EXPECT_EQ(in.refusedInstalls, 0);
   EXPECT_EQ(in.commands[static_cast<size_t>(Cmd::Beep)], nullptr);
 }

@@ -14,11 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/ExecuteScript.h"
 #include "interp/Host.h"
 #include "interp/Interp.h"
 #include "interp/Scanner.h"
+#include "lib/CoreLibraries.h"
 
 namespace cvtest {
 
@@ -176,7 +177,7 @@ struct Script {
 
   explicit Script(std::vector<std::string> lines = {""},
                   const std::string& commandLine = "\"prog\" \"script.exe\"", int firstField = 1) {
-    cv::InstallCoreHandlers(in);
+    cv::InstallCoreLibraries(in);
     in.scriptLines = std::move(lines);
     in.scriptFileName = "C:\\scripts\\script.exe";
     in.scriptDirectory = "";

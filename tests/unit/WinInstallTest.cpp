@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
+#include "lib/CoreLibraries.h"
 #include "win/DesktopCommands.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 TEST(WinInstall, CoreAndDesktopClaimDistinctRows) {
   cvtest::TestHost host;
   cv::Interp in(host);
-  cv::InstallCoreHandlers(in);
+  cv::InstallCoreLibraries(in);
   cv::win::InstallDesktopCommands(in);
   EXPECT_EQ(in.refusedInstalls, 0);
   // The desktop's rows are filled.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TestHost.h"
+#include "lib/CoreLibraries.h"
 #include "win/Handles.h"
 #include "win/WindowRefs.h"
 
@@ -53,7 +54,7 @@ struct Fixture {
   std::string title;
 
   Fixture() {
-    cv::InstallCoreHandlers(in);
+    cv::InstallCoreLibraries(in);
     cv::win::InstallWindowCommand(in);
     cv::win::InstallWindowFunctions(in);
     WNDCLASSA wc{};

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "ConsoleHost.h"
+#include "commands/ScriptCommands.h"
 #include "container/ScriptText.h"
 #include "interp/Interp.h"
+#include "lib/CoreLibraries.h"
 #ifdef _WIN32
 #include "win/SystemLibrary.h"
 #endif
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
 
   cv::ConsoleHost host(stdout, stdin);
   cv::Interp in(host);
-  cv::InstallCoreHandlers(in);
+  cv::InstallCoreLibraries(in);
   cv::InstallLinkWithoutShortcuts(in);
   in.locale = host.ReadLocale();
   in.decimalSeparator = in.locale.decimalSeparator;

@@ -1,5 +1,5 @@
 // Function evaluation: find the name, run the function, splice its result into the line.
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 
 #include <cstring>
 

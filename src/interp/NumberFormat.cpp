@@ -4,7 +4,7 @@
 // every build: the floating-point parts of <charconv> would add some 230 KB of tables and
 // code to the shipped runtime.  The C locale's decimal point is swapped in and out, so the
 // result never depends on it.
-#include "functions/NumberFormat.h"
+#include "interp/NumberFormat.h"
 
 #include <algorithm>
 #include <charconv>

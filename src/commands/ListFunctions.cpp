@@ -1,6 +1,6 @@
 // List functions: @COUNT, @INDEX, @ITEM, @NEXT, @MATCH.
 #include "commands/Lists.h"
-#include "functions/Evaluate.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 
 namespace cv {

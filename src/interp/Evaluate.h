@@ -15,15 +15,6 @@ void EvaluateFunction(Interp& in);
 // Adds an item to a multi-item result, joined by the field separator.
 void AppendField(const Interp& in, std::string& result, std::string_view item);
 
-// Installs the handlers of the function families that live in the core.
-void InstallTextFunctions(Interp& in);
-void InstallMathFunctions(Interp& in);
-void InstallStatusFunctions(Interp& in);
-void InstallBoxFunctions(Interp& in);
-// @SHIFT, @CTRL, @ALT and @KEY (KeyFunctions.cpp).
-void InstallKeyFunctions(Interp& in);
-void InstallPathFunctions(Interp& in);
-
 // Builds the argument block of an extension library call: each argument followed by one
 // zero byte, read with NextArg for a function and NextParam for a command.
 std::string BuildExtArgBlock(Interp& in, bool forFunction);
