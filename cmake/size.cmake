@@ -12,7 +12,7 @@
 set(CORVANE_SIZE_COMPILE_OPTIONS -ffunction-sections -fdata-sections)
 set(CORVANE_SIZE_LINK_OPTIONS -Wl,--gc-sections -s)
 
-foreach(_lib corvane_core corvane_win)
+foreach(_lib corvane_core corvane_win corvane_host)
   if(TARGET ${_lib})
     target_compile_options(${_lib} PRIVATE ${CORVANE_SIZE_COMPILE_OPTIONS})
   endif()
@@ -36,6 +36,11 @@ if(TARGET corvane_win)
       set_property(SOURCE ${_source} TARGET_DIRECTORY corvane_win APPEND PROPERTY COMPILE_OPTIONS -Os)
     endif()
   endforeach()
+endif()
+# The host's file functions (FILE, DIRECTORY and the like) are as cold.
+if(TARGET corvane_host)
+  set_property(SOURCE ${CORVANE_ROOT}/src/host/HostFiles.cpp TARGET_DIRECTORY corvane_host
+    APPEND PROPERTY COMPILE_OPTIONS -Os)
 endif()
 
 # The ship limit of the 32-bit runtime; the 64-bit runtime is checked against a limit of

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "interp/ListTarget.h"
 #include "interp/Interp.h"
+#include "interp/ListTarget.h"
 
 namespace cv {
 

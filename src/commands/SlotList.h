@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "interp/ListTarget.h"
 #include "commands/StringList.h"
+#include "interp/ListTarget.h"
 
 namespace cv {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "interp/ListTarget.h"
 #include "dialogs/DefinitionRules.h"
+#include "interp/ListTarget.h"
 #include "win/Handles.h"
 
 namespace cv::dialogs {

@@ -1,8 +1,8 @@
 // Keystroke texts for WINDOW SEND: @SHIFT, @CTRL, @ALT and @KEY.  They only build text,
 // so they work in every build, the console runner's too.
 #include "functions/Functions.h"
-#include "interp/Evaluate.h"
 #include "functions/KeyCodes.h"
+#include "interp/Evaluate.h"
 #include "interp/Scanner.h"
 
 namespace cv {

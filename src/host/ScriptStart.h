@@ -6,12 +6,11 @@
 #include <string_view>
 
 #include "interp/CommandLine.h"
+#include "interp/Product.h"
 #include "interp/Scanner.h"
 
 namespace cv::host {
 
-inline constexpr std::string_view kProductName = "Corvane";
-inline constexpr std::string_view kVersionText = "2.22 / 32-bit";
 // The plain runtime's own file name: under it, the first argument names the script.
 inline constexpr std::string_view kRuntimeFileName = "CVRUN.EXE";
 

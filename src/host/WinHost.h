@@ -2,9 +2,9 @@
 #pragma once
 
 #include "dialogs/DlgForm.h"
+#include "host/HostFiles.h"
 #include "interp/Host.h"
 #include "win/Application.h"
-#include "win/HostFiles.h"
 
 namespace cv::host {
 
@@ -37,34 +37,34 @@ class WinHost final : public dialogs::DialogHost {
 
   // The clock, the environment, the regional settings and the file system
   // (win/HostFiles.cpp).
-  LocaleConventions ReadLocale() override { return win::ReadUserLocale(); }
+  LocaleConventions ReadLocale() override { return files::ReadUserLocale(); }
   bool LocalNow(CivilTime& now) override {
-    now = win::LocalNow();
+    now = files::LocalNow();
     return true;
   }
   HostOutcome EnvironmentValue(const std::string& name, std::string& value) override {
-    return win::EnvironmentValue(name, value);
+    return files::EnvironmentValue(name, value);
   }
   HostOutcome CopyOneFile(const std::string& from, const std::string& to,
                           bool keepExisting) override {
-    return win::CopyOneFile(from, to, keepExisting);
+    return files::CopyOneFile(from, to, keepExisting);
   }
   HostOutcome RenameFile(const std::string& from, const std::string& to) override {
-    return win::RenameFile(from, to);
+    return files::RenameFile(from, to);
   }
-  HostOutcome RemoveFile(const std::string& name) override { return win::RemoveFile(name); }
+  HostOutcome RemoveFile(const std::string& name) override { return files::RemoveFile(name); }
   HostOutcome UpdateFileStamp(const std::string& name, const ValueChange& change) override {
-    return win::UpdateFileStamp(name, change);
+    return files::UpdateFileStamp(name, change);
   }
   HostOutcome UpdateFileAttributes(const std::string& name, const ValueChange& change) override {
-    return win::UpdateFileAttributes(name, change);
+    return files::UpdateFileAttributes(name, change);
   }
-  HostOutcome MakeDirectory(const std::string& path) override { return win::MakeDirectory(path); }
+  HostOutcome MakeDirectory(const std::string& path) override { return files::MakeDirectory(path); }
   HostOutcome ChangeDirectory(const std::string& path) override {
-    return win::ChangeDirectory(path);
+    return files::ChangeDirectory(path);
   }
   HostOutcome RemoveEmptyDirectory(const std::string& path) override {
-    return win::RemoveEmptyDirectory(path);
+    return files::RemoveEmptyDirectory(path);
   }
 
   void RestoreDefaultPointer() override;

@@ -1,44 +1,27 @@
 // CVRUN.EXE: the Windows runtime.  Runs the script attached to itself (a compiled
 // script) or, under the name CVRUN.EXE, the one attached to the executable named by its
 // first argument; without one it shows the about box.  The exit code is always 0.
-#include "dialogs/DlgForm.h"
 #include "host/Resources.h"
 #include "host/Runtime.h"
 #include "host/ScriptStart.h"
 #include "host/WinHost.h"
 #include "interp/Interp.h"
-#include "lib/CoreLibraries.h"
+#include "lib/DesktopLibraries.h"
 #include "win/Application.h"
-#include "win/DdeCommand.h"
-#include "win/DesktopCommands.h"
-#include "win/ExtensionLibraries.h"
 #include "win/SystemLibrary.h"
 #include "win/WindowGuard.h"
-#include "win/WindowRefs.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // Libraries loaded by name from here on come from the system directory only, never
   // from beside the program (a downloads folder).
   cv::win::RestrictLibrarySearch();
   cv::win::Application app(instance, cv::host::kMainIconId);
-  app.SetTitle(std::string(cv::host::kProductName));
+  app.SetTitle(std::string(cv::kProductName));
 
   cv::host::WinHost host(app);
   cv::Interp in(host);
   cv::win::EscapeAlarm escapeAlarm(in.linesToHostCall);
-  cv::InstallCoreLibraries(in);
-  cv::win::InstallDesktopCommands(in);
-  cv::win::InstallExtensionLibraries(in, app.Window());
-  cv::win::InstallDdeCommand(in);
-  cv::dialogs::InstallDialogs(in, app);
-  // WINDOW and the window functions; "~" references find the dialog's elements.
-  cv::win::InstallWindowCommand(in);
-  cv::win::InstallWindowFunctions(in);
-  cv::win::SetElementWindowLookup([](cv::Interp& run, std::string_view name) -> HWND {
-    cv::dialogs::TDlgForm* form = cv::dialogs::ActiveForm(run);
-    cv::dialogs::DialogElement* element = form ? form->Find(name) : nullptr;
-    return element ? element->ReferenceWindow() : nullptr;
-  });
+  cv::InstallDesktopLibraries(in, app);
   // The regional settings are read once, here; the decimal separator starts as theirs.
   in.locale = host.ReadLocale();
   in.decimalSeparator = in.locale.decimalSeparator;

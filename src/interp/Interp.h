@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "interp/ListTarget.h"
 #include "interp/Errors.h"
 #include "interp/Host.h"
+#include "interp/ListTarget.h"
 #include "interp/PreScan.h"
 #include "interp/ScriptIndex.h"
 #include "interp/Tables.h"

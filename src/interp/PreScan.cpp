@@ -5,8 +5,8 @@
 #include <deque>
 #include <limits>
 
-#include "interp/NumberFormat.h"
 #include "interp/Interp.h"
+#include "interp/NumberFormat.h"
 #include "interp/Scanner.h"
 
 namespace cv {

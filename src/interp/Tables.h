@@ -9,8 +9,8 @@
 //
 // Adding a command: add its row to the X-list of its table (position, enum name, word),
 // write `void Name(Interp&)` and install it with InstallCommand (Interp.h) from the
-// installer of its family: the core's in InstallCoreLibraries (src/lib/), the
-// desktop's in InstallDesktopCommands (src/win/DesktopCommands.cpp).  A row without a
+// installer of its family, and call a new family's installer from its build's list:
+// InstallCoreLibraries or InstallDesktopLibraries (src/lib/).  A row without a
 // handler ends the run as unavailable.  Adding a function: the same with its group's
 // X-list, `void Name(Interp&, std::string& result)` and InstallFunction; nothing counts
 // the rows by hand.

@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "win/CompletionTable.h"
+#include "desktop/CompletionTable.h"
 
 namespace {
 
-using cv::win::CompletionTable;
+using cv::desktop::CompletionTable;
 
 TEST(CompletionTable, LateCompletionMarksNoLaterRequest) {
   // A wait ends without its completion (the window went away); `between` requests are

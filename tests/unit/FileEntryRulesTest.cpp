@@ -2,15 +2,15 @@
 // date-time and the text of one entry.
 #include <gtest/gtest.h>
 
+#include "desktop/FileEntryRules.h"
 #include "functions/DateTime.h"
-#include "win/FileEntryRules.h"
 
 namespace {
 
-using cv::win::FileChoice;
-using cv::win::FileEntryText;
-using cv::win::FoundFile;
-using cv::win::ParseAttributeLetters;
+using cv::desktop::FileChoice;
+using cv::desktop::FileEntryText;
+using cv::desktop::FoundFile;
+using cv::desktop::ParseAttributeLetters;
 
 TEST(FileEntryRules, NoLettersGiveTheFullNameWithoutFilter) {
   FileChoice c = ParseAttributeLetters("");
@@ -58,7 +58,7 @@ TEST(FileEntryRules, StarKeepsOnlyDirectoryAndLaterLettersAndRecurses) {
 }
 
 TEST(FileEntryRules, SearchFindsOrdinaryFilesAlwaysAndOthersByLetter) {
-  using cv::win::SearchFinds;
+  using cv::desktop::SearchFinds;
   EXPECT_TRUE(SearchFinds(0, 0x20));
   EXPECT_TRUE(SearchFinds(0, 0x80));
   EXPECT_TRUE(SearchFinds(0, 0x01));
@@ -74,7 +74,7 @@ TEST(FileEntryRules, SearchFindsOrdinaryFilesAlwaysAndOthersByLetter) {
 }
 
 TEST(FileEntryRules, MaskSkipsFilesWithoutAnyOfItsBits) {
-  using cv::win::SkippedByMask;
+  using cv::desktop::SkippedByMask;
   EXPECT_FALSE(SkippedByMask(0, 0x80));
   EXPECT_TRUE(SkippedByMask(16, 0x20));
   EXPECT_FALSE(SkippedByMask(48, 0x20));
@@ -96,7 +96,7 @@ TEST(FileEntryRules, TimeFieldIsThePackedDateTimeAsASignedNumber) {
 }
 
 TEST(FileEntryRules, PatternDirectoryEndsAtTheLastBackslashOrColon) {
-  using cv::win::PatternDirectory;
+  using cv::desktop::PatternDirectory;
   EXPECT_EQ(PatternDirectory("C:\\dir\\*.txt"), "C:\\dir\\");
   EXPECT_EQ(PatternDirectory("C:*.txt"), "C:");
   EXPECT_EQ(PatternDirectory("*.txt"), "");
@@ -104,7 +104,7 @@ TEST(FileEntryRules, PatternDirectoryEndsAtTheLastBackslashOrColon) {
 }
 
 TEST(FileEntryRules, PathWithoutDotNamesADirectory) {
-  using cv::win::ListSearchFor;
+  using cv::desktop::ListSearchFor;
   auto dir = ListSearchFor("C:\\data\\sub");
   EXPECT_EQ(dir.pattern, "C:\\data\\sub\\*.*");
   EXPECT_EQ(dir.prefix, "C:\\data\\sub\\");

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "win/ContainedCall.h"
+#include "desktop/ContainedCall.h"
 #include "win/Handles.h"
 
 namespace {
@@ -45,11 +45,11 @@ TEST(WinContainedCall, EveryFaultEndsTheCallAndTheNextCallRuns) {
         c.fault();
         after = true;
       };
-      EXPECT_FALSE(cv::win::CallContained(faulting));
+      EXPECT_FALSE(cv::desktop::CallContained(faulting));
       EXPECT_FALSE(after);
       int value = 0;
       auto plain = [&] { value = 7; };
-      EXPECT_TRUE(cv::win::CallContained(plain));
+      EXPECT_TRUE(cv::desktop::CallContained(plain));
       EXPECT_EQ(value, 7);
     }
   }
@@ -61,10 +61,10 @@ TEST(WinContainedCall, NestedOverflowEndsOnlyTheInnerCall) {
   bool outerFinished = false;
   auto outer = [&] {
     auto inner = [] { Descend(0); };
-    innerReturned = cv::win::CallContained(inner);
+    innerReturned = cv::desktop::CallContained(inner);
     outerFinished = true;
   };
-  EXPECT_TRUE(cv::win::CallContained(outer));
+  EXPECT_TRUE(cv::desktop::CallContained(outer));
   EXPECT_FALSE(innerReturned);
   EXPECT_TRUE(outerFinished);
 }

@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "win/DesktopRules.h"
+#include "desktop/DesktopRules.h"
 
 namespace {
 
-using cv::win::ExitWindowsFlags;
-using cv::win::WinHelpMacro;
+using cv::desktop::ExitWindowsFlags;
+using cv::desktop::WinHelpMacro;
 
 TEST(WinHelpMacro, KeywordOrContextString) {
   struct Case {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestHost.h"
-#include "win/ExtensionLibraries.h"
+#include "desktop/ExtensionLibraries.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(WinExtension, EventsReachTheRunUntilItsLibrariesAreReleased) {
   ASSERT_TRUE(library.ok());
   cvtest::Script s(
       {"EXTERNAL " + library.Path() + ",Rel;2;64", "REL ONRELEASE,GONE", "REL EVENT,RAISED"});
-  cv::win::InstallExtensionLibraries(s.in, nullptr);
+  cv::desktop::InstallExtensionLibraries(s.in, nullptr);
   s.Run();
   ASSERT_EQ(s.in.errorCode, 0);
   EXPECT_EQ(s.in.pendingEvent, "RAISED");

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "WinScript.h"
+#include "desktop/IniFiles.h"
 #include "win/Handles.h"
-#include "win/IniFiles.h"
 
 namespace {
 

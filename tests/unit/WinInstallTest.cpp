@@ -1,26 +1,34 @@
-// The Windows runtime's handlers: every family claims rows of its own, so nothing is
-// installed twice.  Windows only.
+// The Windows runtime's list of families, as the program installs it: every family claims
+// rows of its own (nothing is refused), and every command, function and desktop LIST
+// operation gets a handler.  Windows only.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
 
-#include "TestHost.h"
-#include "lib/CoreLibraries.h"
-#include "win/DesktopCommands.h"
+#include "host/WinHost.h"
+#include "interp/Interp.h"
+#include "lib/DesktopLibraries.h"
 
 namespace {
 
-TEST(WinInstall, CoreAndDesktopClaimDistinctRows) {
-  cvtest::TestHost host;
+TEST(WinInstall, TheWholeSequenceRefusesNothingAndFillsEveryRow) {
+  cv::win::Application app(GetModuleHandleA(nullptr), 0);
+  cv::host::WinHost host(app);
   cv::Interp in(host);
-  cv::InstallCoreLibraries(in);
-  cv::win::InstallDesktopCommands(in);
+  cv::InstallDesktopLibraries(in, app);
   EXPECT_EQ(in.refusedInstalls, 0);
-  // The desktop's rows are filled.
-  EXPECT_NE(in.commands[static_cast<size_t>(cv::Cmd::Beep)], nullptr);
-  EXPECT_NE(in.commands[static_cast<size_t>(cv::Cmd::IniFile)], nullptr);
-  EXPECT_NE(in.functions[static_cast<size_t>(cv::Fn::RegRead)], nullptr);
-  EXPECT_NE(in.listOperations[static_cast<size_t>(cv::ListOp::WinList)], nullptr);
+  for (int i = 0; i < cv::kCommandCount; ++i)
+    EXPECT_NE(in.commands[static_cast<size_t>(i)], nullptr)
+        << "command " << cv::CommandName(static_cast<cv::Cmd>(i));
+  for (int i = 0; i < cv::kFunctionCount; ++i)
+    EXPECT_NE(in.functions[static_cast<size_t>(i)], nullptr)
+        << "function @" << cv::FunctionName(static_cast<cv::Fn>(i));
+  for (int i = 0; i < cv::kListOpCount; ++i)
+    EXPECT_NE(in.listOperations[static_cast<size_t>(i)], nullptr) << "LIST operation row " << i;
+
+  // Installing the list again (a second run in the same process) starts from empty rows.
+  cv::InstallDesktopLibraries(in, app);
+  EXPECT_EQ(in.refusedInstalls, 0);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "WinScript.h"
+#include "desktop/Registry.h"
 #include "win/Handles.h"
-#include "win/Registry.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ class WinRegistry : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     unique = UniqueName() + "_" + info->name();
     base = "Software\\CorvaneTest\\" + unique;
-    defaultKey = std::string(cv::win::kDefaultRegistryKey) + unique;
+    defaultKey = std::string(cv::desktop::kDefaultRegistryKey) + unique;
   }
   void TearDown() override {
     RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
@@ -263,7 +263,7 @@ TEST_F(WinRegistry, DeleteOfDefaultRoot) {
 }
 
 TEST_F(WinRegistry, RootNamesByPosition) {
-  using cv::win::RegistryRoot;
+  using cv::desktop::RegistryRoot;
   EXPECT_EQ(RegistryRoot("ROOT"), HKEY_CLASSES_ROOT);
   EXPECT_EQ(RegistryRoot("curuser"), HKEY_CURRENT_USER);
   EXPECT_EQ(RegistryRoot("Cur"), HKEY_CURRENT_USER);

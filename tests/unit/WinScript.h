@@ -1,4 +1,4 @@
-// Scripts run through the core with the Windows layer's desktop handlers installed, for
+// Scripts run through the core with the Windows runtime's families installed, for
 // the Win32 tests.  Windows only.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "win/DesktopCommands.h"
+#include "lib/DesktopLibraries.h"
 
 namespace cvtest {
 
@@ -18,7 +18,9 @@ namespace cvtest {
 inline std::unique_ptr<Script> RunDesktopScript(std::vector<std::string> lines,
                                                 const std::function<void(Script&)>& prepare = {}) {
   auto s = std::make_unique<Script>(std::move(lines));
-  cv::win::InstallDesktopCommands(s->in);
+  // The program's own list of families; the dialog needs the runtime's host and stays out.
+  static cv::win::Application app(GetModuleHandleA(nullptr), 0);
+  cv::InstallDesktopLibraries(s->in, app);
   if (prepare) prepare(*s);
   s->Run();
   return s;

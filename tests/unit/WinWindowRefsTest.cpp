@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TestHost.h"
+#include "desktop/WindowRefs.h"
 #include "lib/CoreLibraries.h"
 #include "win/Handles.h"
-#include "win/WindowRefs.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ struct Fixture {
 
   Fixture() {
     cv::InstallCoreLibraries(in);
-    cv::win::InstallWindowCommand(in);
-    cv::win::InstallWindowFunctions(in);
+    cv::desktop::InstallWindowCommand(in);
+    cv::desktop::InstallWindowFunctions(in);
     WNDCLASSA wc{};
     wc.lpfnWndProc = TestProc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -81,7 +81,7 @@ struct Fixture {
 TEST(WinWindowRefs, FindTargetWindowByEveryForm) {
   Fixture f;
   ASSERT_NE(f.window.get(), nullptr);
-  const std::string number = std::to_string(cv::win::HandleNumber(f.window.get()));
+  const std::string number = std::to_string(cv::desktop::HandleNumber(f.window.get()));
   struct Case {
     std::string ref;
     bool found;
@@ -102,16 +102,17 @@ TEST(WinWindowRefs, FindTargetWindowByEveryForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ref);
-    HWND got = cv::win::FindTargetWindow(f.in, c.ref);
+    HWND got = cv::desktop::FindTargetWindow(f.in, c.ref);
     EXPECT_EQ(got, c.found ? f.window.get() : nullptr);
   }
-  EXPECT_EQ(cv::win::HandleText(f.window.get()), "%" + number);
-  EXPECT_EQ(cv::win::HandleFromNumber(cv::win::HandleNumber(f.window.get())), f.window.get());
+  EXPECT_EQ(cv::desktop::HandleText(f.window.get()), "%" + number);
+  EXPECT_EQ(cv::desktop::HandleFromNumber(cv::desktop::HandleNumber(f.window.get())),
+            f.window.get());
 }
 
 TEST(WinWindowRefs, SharedTextBufferLiesBelow2GiBAndComesBackThroughTextToInt) {
   Fixture f;
-  char* buffer = cv::win::SharedTextBuffer();
+  char* buffer = cv::desktop::SharedTextBuffer();
   ASSERT_NE(buffer, nullptr);
   const uintptr_t address = reinterpret_cast<uintptr_t>(buffer);
   EXPECT_LT(address, uintptr_t{0x80000000u});
@@ -125,7 +126,7 @@ TEST(WinWindowRefs, SendMsgToOwnWindowByTextAndIntoTheBuffer) {
   Fixture f;
   // A handle reaches a call through a variable (a "%" and digits in the line itself
   // would be read as a variable).
-  f.in.variables[23] = "%" + std::to_string(cv::win::HandleNumber(f.window.get()));
+  f.in.variables[23] = "%" + std::to_string(cv::desktop::HandleNumber(f.window.get()));
   const std::string ref = "%N";
   EXPECT_EQ(f.Eval("@SENDMSG(" + ref + ",12,0,New title)"), "1");
   EXPECT_EQ(f.Eval("@WINTEXT(" + ref + ")"), "New title");
@@ -151,11 +152,11 @@ TEST(WinWindowRefs, WaitPumpingDispatchesMessagesUntilTheTimeHasPassed) {
   Fixture f;
   postedSeen = 0;
   PostMessageA(f.window.get(), WM_APP, 0, 0);
-  cv::win::WaitPumping(f.in, 0);
+  cv::desktop::WaitPumping(f.in, 0);
   EXPECT_EQ(postedSeen, 1);
   PostMessageA(f.window.get(), WM_APP, 0, 0);
   const DWORD start = GetTickCount();
-  cv::win::WaitPumping(f.in, 60);
+  cv::desktop::WaitPumping(f.in, 60);
   const DWORD took = GetTickCount() - start;
   EXPECT_EQ(postedSeen, 2);
   EXPECT_GE(took, 60u);
@@ -164,7 +165,7 @@ TEST(WinWindowRefs, WaitPumpingDispatchesMessagesUntilTheTimeHasPassed) {
 
 TEST(WinWindowRefs, WindowPositionLettersAndErrors) {
   Fixture f;
-  f.in.variables[23] = "%" + std::to_string(cv::win::HandleNumber(f.window.get()));
+  f.in.variables[23] = "%" + std::to_string(cv::desktop::HandleNumber(f.window.get()));
   const std::string ref = "%N";
   EXPECT_EQ(f.Eval("@WINPOS(" + ref + ",ltwh)"), "10|20|200|100");
   EXPECT_TRUE(f.in.okFlag);

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "desktop/WindowRules.h"
 #include "functions/KeyCodes.h"
-#include "win/WindowRules.h"
 
 namespace {
 
-using cv::win::KeyEvent;
-using cv::win::LayoutKey;
-using cv::win::Placement;
-using cv::win::RefKind;
-using cv::win::WindowOp;
+using cv::desktop::KeyEvent;
+using cv::desktop::LayoutKey;
+using cv::desktop::Placement;
+using cv::desktop::RefKind;
+using cv::desktop::WindowOp;
 
 int32_t PositionOf(std::string_view word) {
-  return cv::KeywordPosition(word, cv::win::kWindowOperations.Text());
+  return cv::KeywordPosition(word, cv::desktop::kWindowOperations.Text());
 }
 
 TEST(WindowOperations, WordsAndShortenedWordsByPosition) {
@@ -52,7 +52,7 @@ TEST(WindowOperations, WordsAndShortenedWordsByPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    EXPECT_EQ(cv::win::kWindowOperations.Find(c.word), c.want);
+    EXPECT_EQ(cv::desktop::kWindowOperations.Find(c.word), c.want);
   }
   EXPECT_EQ(PositionOf("TOP"), 38);
   EXPECT_EQ(PositionOf("END"), 45);
@@ -77,7 +77,7 @@ TEST(WindowReference, FirstCharacterChoosesTheForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ref);
-    cv::win::WindowRef ref = cv::win::ParseWindowReference(c.ref);
+    cv::desktop::WindowRef ref = cv::desktop::ParseWindowReference(c.ref);
     EXPECT_EQ(ref.kind, c.kind);
     EXPECT_EQ(ref.text, c.text);
   }
@@ -100,7 +100,7 @@ TEST(WindowPosition, NegativeKeepsPlaceAndNonPositiveKeepsSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.top << "," << c.left << "," << c.width << "," << c.height);
-    Placement p = cv::win::NewPlacement(now, c.top, c.left, c.width, c.height);
+    Placement p = cv::desktop::NewPlacement(now, c.top, c.left, c.width, c.height);
     EXPECT_EQ(p.left, c.want.left);
     EXPECT_EQ(p.top, c.want.top);
     EXPECT_EQ(p.width, c.want.width);
@@ -122,10 +122,10 @@ TEST(WindowClick, ScaleIsDividedFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.absolute);
-    EXPECT_EQ(cv::win::AbsoluteCoordinate(c.offset, c.edge, c.screen), c.absolute);
-    EXPECT_EQ(cv::win::AbsoluteToPixel(c.absolute, c.screen), c.pixel);
+    EXPECT_EQ(cv::desktop::AbsoluteCoordinate(c.offset, c.edge, c.screen), c.absolute);
+    EXPECT_EQ(cv::desktop::AbsoluteToPixel(c.absolute, c.screen), c.pixel);
   }
-  EXPECT_EQ(cv::win::AbsoluteCoordinate(1, 1, 0), 0);
+  EXPECT_EQ(cv::desktop::AbsoluteCoordinate(1, 1, 0), 0);
 }
 
 TEST(KeyCodes, KeyNamesByCell) {
@@ -178,8 +178,8 @@ std::vector<KeyEvent> Plan(const std::string& text) {
   bool held = false;
   for (char ch : text) {
     const uint8_t code = static_cast<uint8_t>(ch);
-    cv::win::PlanKey(code, cv::win::NeedsLayout(code) ? TestLayout(code) : LayoutKey{}, held,
-                     events);
+    cv::desktop::PlanKey(code, cv::desktop::NeedsLayout(code) ? TestLayout(code) : LayoutKey{},
+                         held, events);
   }
   return events;
 }
@@ -241,14 +241,14 @@ TEST(SendKeys, KeyEventsOfATextByPressAndReleaseCodes) {
 }
 
 TEST(SendKeys, OnlyPlainCharactersNeedTheLayout) {
-  EXPECT_TRUE(cv::win::NeedsLayout('a'));
-  EXPECT_TRUE(cv::win::NeedsLayout(' '));
-  EXPECT_TRUE(cv::win::NeedsLayout(227));
-  EXPECT_FALSE(cv::win::NeedsLayout(13));
-  EXPECT_FALSE(cv::win::NeedsLayout(228));
-  EXPECT_FALSE(cv::win::NeedsLayout(249));
-  EXPECT_FALSE(cv::win::NeedsLayout(250));
-  EXPECT_FALSE(cv::win::NeedsLayout(255));
+  EXPECT_TRUE(cv::desktop::NeedsLayout('a'));
+  EXPECT_TRUE(cv::desktop::NeedsLayout(' '));
+  EXPECT_TRUE(cv::desktop::NeedsLayout(227));
+  EXPECT_FALSE(cv::desktop::NeedsLayout(13));
+  EXPECT_FALSE(cv::desktop::NeedsLayout(228));
+  EXPECT_FALSE(cv::desktop::NeedsLayout(249));
+  EXPECT_FALSE(cv::desktop::NeedsLayout(250));
+  EXPECT_FALSE(cv::desktop::NeedsLayout(255));
 }
 
 }  // namespace
