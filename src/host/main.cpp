@@ -1,12 +1,13 @@
 // CVRUN.EXE: the Windows runtime.  Runs the script attached to itself (a compiled
 // script) or, under the name CVRUN.EXE, the one attached to the executable named by its
 // first argument; without one it shows the about box.  The exit code is always 0.
+#include "desktop/DesktopLibraries.h"
 #include "host/Resources.h"
 #include "host/Runtime.h"
 #include "host/ScriptStart.h"
 #include "host/WinHost.h"
 #include "interp/Interp.h"
-#include "lib/DesktopLibraries.h"
+#include "lib/CoreLibraries.h"
 #include "win/Application.h"
 #include "win/SystemLibrary.h"
 #include "win/WindowGuard.h"
@@ -21,7 +22,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cv::host::WinHost host(app);
   cv::Interp in(host);
   cv::win::EscapeAlarm escapeAlarm(in.linesToHostCall);
-  cv::InstallDesktopLibraries(in, app);
+  cv::InstallCoreLibraries(in);
+  cv::desktop::InstallDesktopLibraries(in, app);
   // The regional settings are read once, here; the decimal separator starts as theirs.
   in.locale = host.ReadLocale();
   in.decimalSeparator = in.locale.decimalSeparator;

@@ -1,13 +1,14 @@
-// The Windows runtime's list of families, as the program installs it: every family claims
+// The Windows runtime's lists of families, as the program installs them: every family claims
 // rows of its own (nothing is refused), and every command, function and desktop LIST
 // operation gets a handler.  Windows only.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
 
+#include "desktop/DesktopLibraries.h"
 #include "host/WinHost.h"
 #include "interp/Interp.h"
-#include "lib/DesktopLibraries.h"
+#include "lib/CoreLibraries.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ TEST(WinInstall, TheWholeSequenceRefusesNothingAndFillsEveryRow) {
   cv::win::Application app(GetModuleHandleA(nullptr), 0);
   cv::host::WinHost host(app);
   cv::Interp in(host);
-  cv::InstallDesktopLibraries(in, app);
+  cv::InstallCoreLibraries(in);
+  cv::desktop::InstallDesktopLibraries(in, app);
   EXPECT_EQ(in.refusedInstalls, 0);
   for (int i = 0; i < cv::kCommandCount; ++i)
     EXPECT_NE(in.commands[static_cast<size_t>(i)], nullptr)
@@ -26,8 +28,9 @@ TEST(WinInstall, TheWholeSequenceRefusesNothingAndFillsEveryRow) {
   for (int i = 0; i < cv::kListOpCount; ++i)
     EXPECT_NE(in.listOperations[static_cast<size_t>(i)], nullptr) << "LIST operation row " << i;
 
-  // Installing the list again (a second run in the same process) starts from empty rows.
-  cv::InstallDesktopLibraries(in, app);
+  // The lists again (a second run in the same process): the core's empties every row first.
+  cv::InstallCoreLibraries(in);
+  cv::desktop::InstallDesktopLibraries(in, app);
   EXPECT_EQ(in.refusedInstalls, 0);
 }
 

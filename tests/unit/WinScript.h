@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "lib/DesktopLibraries.h"
+#include "desktop/DesktopLibraries.h"
 
 namespace cvtest {
 
@@ -18,9 +18,10 @@ namespace cvtest {
 inline std::unique_ptr<Script> RunDesktopScript(std::vector<std::string> lines,
                                                 const std::function<void(Script&)>& prepare = {}) {
   auto s = std::make_unique<Script>(std::move(lines));
-  // The program's own list of families; the dialog needs the runtime's host and stays out.
+  // The program's own list of the desktop families after the core's; the dialog needs the
+  // runtime's host and stays out.
   static cv::win::Application app(GetModuleHandleA(nullptr), 0);
-  cv::InstallDesktopLibraries(s->in, app);
+  cv::desktop::InstallDesktopLibraries(s->in, app);
   if (prepare) prepare(*s);
   s->Run();
   return s;

@@ -1,5 +1,5 @@
-// The list of the Windows runtime's families, in the order their rows are filled.
-#include "lib/DesktopLibraries.h"
+// The list of the desktop families, in the order their rows are filled.
+#include "desktop/DesktopLibraries.h"
 
 #include "desktop/ClipboardCommand.h"
 #include "desktop/DdeCommand.h"
@@ -13,37 +13,35 @@
 #include "desktop/SystemFunctions.h"
 #include "desktop/WindowRefs.h"
 #include "dialogs/DlgForm.h"
-#include "lib/CoreLibraries.h"
 
-namespace cv {
+namespace cv::desktop {
 
 void InstallDesktopLibraries(Interp& in, win::Application& app) {
-  InstallCoreLibraries(in);
   // BEEP, PLAY, WINHELP and EXITWIN.
-  desktop::InstallSystemCommands(in);
+  InstallSystemCommands(in);
   // LINK CREATE and CLIPBOARD.
-  desktop::InstallLinkCommand(in);
-  desktop::InstallClipboardCommand(in);
+  InstallLinkCommand(in);
+  InstallClipboardCommand(in);
   // REGISTRY and INIFILE, with their functions @REGREAD and @INIREAD.
-  desktop::InstallRegistryIniCommands(in);
-  desktop::InstallRegistryIniFunctions(in);
+  InstallRegistryIniCommands(in);
+  InstallRegistryIniFunctions(in);
   // LIST FILELIST and @FILE.
-  desktop::InstallFileListing(in);
+  InstallFileListing(in);
   // LIST REGKEYS, REGVALS, COPY, PASTE and WINLIST.
-  desktop::InstallListOperations(in);
+  InstallListOperations(in);
   // RUN, RUNH, RUNM, RUNZ and SHELL.
-  desktop::InstallRunCommands(in);
+  InstallRunCommands(in);
   // @SHORTNAME, @CURDIR, @WINDIR, @SYSINFO, @VERINFO, @VOLINFO and @MCI.
-  desktop::InstallSystemFunctions(in);
+  InstallSystemFunctions(in);
   // EXTERNAL and the calls of extension libraries' commands and functions.
-  desktop::InstallExtensionLibraries(in, app.Window());
+  InstallExtensionLibraries(in, app.Window());
   // DDE and @DDEITEM.
-  desktop::InstallDdeCommand(in);
+  InstallDdeCommand(in);
   // DIALOG, its functions and the dropped files.
   dialogs::InstallDialogs(in, app);
   // WINDOW and the window functions.
-  desktop::InstallWindowCommand(in);
-  desktop::InstallWindowFunctions(in);
+  InstallWindowCommand(in);
+  InstallWindowFunctions(in);
 }
 
-}  // namespace cv
+}  // namespace cv::desktop
