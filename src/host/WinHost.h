@@ -12,11 +12,9 @@ class WinHost final : public dialogs::DialogHost {
  public:
   explicit WinHost(win::Application& app) : app_(app) {}
 
-  // The main loop calls this only every kLinesPerCall-th line: under Wine even the call and
-  // the look at the tick count cost a simple line a sixth of its time.  A slow line holds
-  // the look back by at most that many lines more, and an exception that escaped a
-  // callback asks for it before the next line (win::EscapeAlarm).  Waits call it on every
-  // pass, and PollMessages looks into the queue when its interval has passed.
+  // The main loop calls this only every kLinesPerCall-th line: under Wine a call before
+  // every line would cost a simple line a sixth of its time (docs/architecture.md, "Where
+  // messages are looked at").
   static constexpr int32_t kLinesPerCall = 16;
   void ProcessMessages(Interp& in) override {
     app_.PollMessages();
@@ -36,7 +34,7 @@ class WinHost final : public dialogs::DialogHost {
   int CompareText(std::string_view a, std::string_view b) override;
 
   // The clock, the environment, the regional settings and the file system
-  // (win/HostFiles.cpp).
+  // (HostFiles.cpp).
   LocaleConventions ReadLocale() override { return files::ReadUserLocale(); }
   bool LocalNow(CivilTime& now) override {
     now = files::LocalNow();

@@ -65,15 +65,10 @@ class Application {
 
   // Dispatches every waiting message without waiting for new ones.
   void ProcessMessages();
-  // The same, but looks into the queue only when kPollMilliseconds have passed since the
-  // last look: a look is a call into the window system (under Wine a round trip to its
-  // server, tens of microseconds), and the interpreter asks between every two lines.
-  // Reading the performance counter that tells costs more than a simple line (under Wine
-  // a system call), so it is read only every few calls (the stride, which follows the
-  // pace of the calls: about kClockReadsPerPoll reads in a poll interval), or at once
-  // when the tick count, a plain memory read, has moved since the last read: a call after
-  // a slow line or a pause is never held back for more than one tick.  Exceptions that
-  // escaped a callback meanwhile are reported at every call.
+  // The same, at most every kPollMilliseconds, reading the clock only every few calls (a
+  // stride that follows the pace of the calls) or when the tick count has moved; the whole
+  // timing story is in docs/architecture.md, "Where messages are looked at".  Exceptions
+  // that escaped a callback meanwhile are reported at every call.
   void PollMessages() {
     if (--callsToClock_ > 0 && GetTickCount64() == clockTick_ && !EscapedExceptionWaiting()) return;
     PollMessagesByClock();
