@@ -18,7 +18,7 @@ class WinHost final : public dialogs::DialogHost {
   static constexpr int32_t kLinesPerCall = 16;
   void ProcessMessages(Interp& in) override {
     app_.PollMessages();
-    in.linesToHostCall = kLinesPerCall;
+    SetLinesToHostCall(in, kLinesPerCall);
   }
   void Sleep(int32_t milliseconds) override;
   uint32_t TickCount() override;

@@ -3,6 +3,7 @@
 // first argument; without one it shows the about box.  The exit code is always 0.
 #include "desktop/DesktopLibraries.h"
 #include "host/Resources.h"
+#include "host/RunObservers.h"
 #include "host/Runtime.h"
 #include "host/ScriptStart.h"
 #include "host/WinHost.h"
@@ -29,7 +30,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   in.decimalSeparator = in.locale.decimalSeparator;
 
   cv::host::Runtime runtime{app, host, in};
+  cv::host::RunObservers observers(in);
   cv::host::RunScript(runtime);
+  observers.Finish();
 
   // Lets the messages that the end of the run left behind (a dialog finishing its
   // close) run until the quit request.

@@ -5,6 +5,7 @@
 
 #include "interp/Evaluate.h"
 #include "interp/Flow.h"
+#include "interp/LineObserver.h"
 #include "interp/Scanner.h"
 
 namespace cv {
@@ -115,9 +116,14 @@ void ExecuteScript(Interp& in) {
   do {
     // A virtual call before every line is a good part of a simple line's time: the host
     // says how many lines may pass without one.
+    // An observer of every line keeps the count at zero, so a plain run pays nothing for it.
     if (--in.linesToHostCall <= 0) {
       in.linesToHostCall = 1;
       in.host->ProcessMessages(in);
+      if (in.lineObserver && !in.stopFlag) {
+        in.linesToHostCall = 0;
+        in.lineObserver->BeforeLine(in, in.lineNumber);
+      }
     }
     // An unexpected error during the dispatch ends the run before another line starts.
     if (in.stopFlag) break;

@@ -55,6 +55,7 @@ class RunResource {
 };
 
 struct Interp;
+class LineObserver;
 using CommandHandler = void (*)(Interp&);
 using FunctionHandler = void (*)(Interp&, std::string& result);
 
@@ -175,6 +176,9 @@ struct Interp {
   // is called that much less often, and setting it to zero (from anywhere) asks for the
   // call before the next line.
   int32_t linesToHostCall = 0;
+  // Sees every line before it runs (the trace, the profile); none in a plain run.  While
+  // one is set the main loop goes to its host-call branch before every line.
+  LineObserver* lineObserver = nullptr;
   // kMaxTextLength; tests lower it to reach the limit with little memory.
   size_t maxTextLength = kMaxTextLength;
   // "%X = %X..." appends to the variable in place (AppendInPlace); tests and the fuzz
@@ -206,6 +210,12 @@ struct Interp {
   // report (lineNumber stays the line's zero-based index).
   bool unexpectedError = false;
 };
+
+// What a host sets in ProcessMessages: the lines the main loop may run before it calls the
+// host again; none while an observer must see every line.
+inline void SetLinesToHostCall(Interp& in, int32_t lines) {
+  in.linesToHostCall = in.lineObserver ? 0 : lines;
+}
 
 // Sets the line's error.  When several errors arise in one line the last one set stands.
 inline void SetError(Interp& in, RunError e) { in.errorCode = Code(e); }

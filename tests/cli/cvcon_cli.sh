@@ -92,6 +92,28 @@ left=$(ls -A "$work/copy" | tr '\n' ' ')
 [ "$left" = "before.txt source.txt target.txt " ] ||
   { echo "FAIL copies: files left beside the target: $left"; failures=$((failures + 1)); }
 
+# --trace writes every line run to standard error (FILE:LINE: the line as written) and
+# changes nothing else; --profile writes the costliest lines at the end, however the run
+# ends; an unknown option is refused.
+printf '%%A = 0\nREPEAT\n%%A = @SUCC(%%A)\nUNTIL @EQUAL(%%A,2)\nINFO %%A\n' >"$work/loop.cvn"
+check "trace keeps the output" 0 "2" "$work/loop.cvn:5: INFO %A" "$cvcon" --trace "$work/loop.cvn"
+"$cvcon" --trace "$work/loop.cvn" 2>"$work/trace.txt" >/dev/null
+want_trace=$(for n in 1 2 3 4 3 4 5; do sed -n "${n}p" "$work/loop.cvn" | sed "s|^|$work/loop.cvn:$n: |"; done)
+[ "$(cat "$work/trace.txt")" = "$want_trace" ] ||
+  { echo "FAIL trace: got [$(cat "$work/trace.txt")] want [$want_trace]"; failures=$((failures + 1)); }
+printf 'REPEAT\n%%B = @SUCC(%%B)\nUNTIL @EQUAL(%%B,3)\n%%C = @DIV(1,0)\nINFO not reached\n' >"$work/fails.cvn"
+"$cvcon" --profile "$work/fails.cvn" 2>"$work/profile.txt" >/dev/null
+status=$?
+profile=$(cat "$work/profile.txt")
+[ $status = 1 ] &&
+  grep -qE "^$work/fails.cvn: profile: 8 lines run in [0-9.]+ ms; the 4 costliest lines:\$" <<<"$profile" &&
+  [ "$(grep -cE "^$work/fails.cvn:[1-4]: [0-9.]+% of the time, [0-9.]+ ms in " <<<"$profile")" = 4 ] &&
+  grep -qE "^$work/fails.cvn:2: .* in 3 runs: %B = @SUCC\(%B\)\$" <<<"$profile" &&
+  grep -qE "^$work/fails.cvn:4: .* in 1 run: %C = @DIV\(1,0\)\$" <<<"$profile" ||
+  { echo "FAIL profile (status $status): [$profile]"; failures=$((failures + 1)); }
+check "unknown option" 2 "" "unknown option '--tarce'" "$cvcon" --tarce "$work/loop.cvn"
+check "option without a script" 2 "" "usage: cvcon" "$cvcon" --trace
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

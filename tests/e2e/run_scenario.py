@@ -35,6 +35,9 @@ below a directive are its block (an empty line between two of them belongs to it
                           locale's date and time formats into the prefix's registry,
                           where a program started at the same time with another
                           LC_ALL would overwrite them
+  environment NAME VALUE  gives the programs the environment variable NAME; VALUE is
+                          taken as written (one word, backslashes kept), {work} in it
+                          is the work directory's Windows path
   dlls OVERRIDES           adds OVERRIDES to WINEDLLOVERRIDES for the programs, e.g.
                           version,winmm=n,b: Wine then prefers a library of that name
                           beside the program to its own, as Windows would for a
@@ -86,6 +89,11 @@ Dialog windows (the output formats are in main.cpp; * needs the foreground windo
   priority|showstate CAPTION                the priority class of the window's process,
                           its state (normal, minimized, maximized)
 
+After the driving, checks of what the programs left:
+
+  filetext NAME           the lines of a file of the work directory (CR LF or LF line
+                          ends) must match the block, as a driving directive's output
+
 Other programs' windows and the desktop (formats in main.cpp):
 
   edittext|winstate CAPTION                 the first edit control's text; the window's
@@ -128,7 +136,8 @@ from launch import died_starting, record_retry, run_captured  # noqa: E402
 import datetime  # noqa: E402  (for {=EXPR} in expected lines)
 
 PREPARATION = {"file", "compile", "attach", "carrier", "craft", "wav", "bmp", "locale", "dlls",
-               "association", "copy", "sign", "icon", "append"}
+               "association", "copy", "sign", "icon", "append", "environment"}
+CHECKS = {"filetext"}
 DRIVING = {"start", "wait", "box", "rect", "style", "owner", "taskbar", "screenrect", "press",
            "click", "type", "settext", "enter", "escape", "close", "gone", "quit",
            "controls", "window", "focused", "push", "clickat", "keys", "choose", "focus",
@@ -205,6 +214,7 @@ class Runner:
         self.values = {}  # names taken by {NAME} in the output blocks
         self.locale = None  # LC_ALL for the programs, when a scenario asks for one
         self.dll_overrides = None  # added to WINEDLLOVERRIDES for the programs
+        self.environment = {}  # further variables for the programs
         self.name = os.path.splitext(os.path.basename(args.scenario))[0]
         self.retried = None  # the first failure, when cvdrive had to be started again
         self.unix_names = {"cvrun": os.path.abspath(args.cvrun),
@@ -348,6 +358,8 @@ class Runner:
             self.locale = words[1]
         elif kind == "dlls" and len(words) == 2:
             self.dll_overrides = words[1]
+        elif kind == "environment" and len(words) == 3:
+            self.environment[words[1]] = words[2]
         elif kind == "association" and len(words) == 4:
             self.associate(step, words[1], words[2], words[3])
         else:
@@ -360,6 +372,7 @@ class Runner:
 
     def env(self):
         env = dict(os.environ)
+        env.update(self.environment)
         if self.locale:
             env["LC_ALL"] = self.locale
         if self.dll_overrides:
@@ -540,18 +553,46 @@ class Runner:
         shutil.rmtree(self.work, ignore_errors=True)
         os.makedirs(self.work)
         drives = []
+        checks = []
         for step in steps:
             if step.name() in PREPARATION:
                 if drives:
                     raise ScenarioError(f"{step.where()}: preparation after driving has begun")
-                self.prepare(step, shlex.split(self.expand(step.text, self.unix_names)))
+                if step.name() == "environment":
+                    # The value names places as the programs see them (backslashes kept).
+                    words = [self.expand(w, self.windows_names) for w in step.text.split()]
+                else:
+                    words = shlex.split(self.expand(step.text, self.unix_names))
+                self.prepare(step, words)
             elif step.name() in DRIVING:
+                if checks:
+                    raise ScenarioError(f"{step.where()}: driving after the checks have begun")
                 drives.append(step)
+            elif step.name() in CHECKS:
+                checks.append(step)
             else:
                 raise ScenarioError(f"{step.where()}: unknown directive")
         if not drives:
             raise ScenarioError("the scenario drives nothing")
-        return self.drive(drives)
+        problems = self.drive(drives)
+        if not problems:
+            for step in checks:
+                problems += self.check_file(step)
+        return problems
+
+    def check_file(self, step):
+        words = shlex.split(step.text)
+        if len(words) != 2 or step.block is None:
+            raise ScenarioError(f"{step.where()}: filetext NAME, with the expected lines below")
+        try:
+            with open(os.path.join(self.work, words[1]), "rb") as f:
+                text = f.read().decode("latin-1").replace("\r\n", "\n")
+        except OSError as e:
+            return [f"{step.where()}: cannot read the file: {e}"]
+        lines = text.split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        return self.check_block(step, lines)
 
 
 def main():

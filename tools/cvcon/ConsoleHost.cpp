@@ -21,7 +21,7 @@
 
 namespace cv {
 
-void ConsoleHost::ProcessMessages(Interp& in) { in.linesToHostCall = INT32_MAX; }
+void ConsoleHost::ProcessMessages(Interp& in) { SetLinesToHostCall(in, INT32_MAX); }
 
 void ConsoleHost::Sleep(int32_t milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

@@ -1,6 +1,6 @@
 // cvcon: runs a plain-text script with the language core and a console host.
 //
-//   cvcon SCRIPT [ARG...]
+//   cvcon [--trace] [--profile] SCRIPT [ARG...]
 //   cvcon --version
 //
 // Exit status: 0 normal end, 1 run time error or unexpected error, 2 unreadable script
@@ -15,6 +15,7 @@
 #include "commands/ScriptCommands.h"
 #include "container/ScriptText.h"
 #include "interp/Interp.h"
+#include "interp/LineObserver.h"
 #include "lib/CoreLibraries.h"
 #ifdef _WIN32
 #include "win/SystemLibrary.h"
@@ -23,9 +24,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: cvcon SCRIPT [ARG...]\n"
+    "usage: cvcon [--trace] [--profile] SCRIPT [ARG...]\n"
     "       cvcon --version\n"
     "Runs a plain-text Corvane script with a console in place of the desktop.\n"
+    "  --trace    writes every line to standard error as it runs: FILE:LINE: the line\n"
+    "  --profile  writes to standard error at the end the 20 lines that took the most\n"
+    "             time (from a line's start to the next line's), with their runs and share\n"
     "ARG 1..9 become %1..%9. Message boxes print their text; @ASK, @QUERY, @MSGBOX and\n"
     "@INPUT read their answer from standard input. Sorted lists use a portable order\n"
     "(byte codes, letters without regard to case), not the Windows user locale.\n"
@@ -71,7 +75,25 @@ int main(int argc, char** argv) {
     std::printf("cvcon %s\n", CORVANE_VERSION);
     return 0;
   }
-  const std::string scriptPath = argv[1];
+  bool trace = false;
+  bool profile = false;
+  int first = 1;
+  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+    if (std::strcmp(argv[first], "--trace") == 0) {
+      trace = true;
+    } else if (std::strcmp(argv[first], "--profile") == 0) {
+      profile = true;
+    } else {
+      std::fprintf(stderr, "cvcon: unknown option '%s'\n", argv[first]);
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+  }
+  if (first >= argc) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string scriptPath = argv[first];
   std::string text;
   if (!cv::ReadLocalFile(scriptPath, text)) {
     std::fprintf(stderr, "cvcon: cannot read script '%s'\n", scriptPath.c_str());
@@ -94,7 +116,24 @@ int main(int argc, char** argv) {
 
   // The script stands where a script executable stands on the runtime's command line.
   cv::InitInterpreter(in, Quote(argv[0]) + " " + Quote(scriptPath), 1);
-  for (int i = 2; i < argc && i <= 10; ++i) in.variables[static_cast<size_t>(i - 1)] = argv[i];
+  for (int i = first + 1; i < argc && i - first <= 9; ++i)
+    in.variables[static_cast<size_t>(i - first)] = argv[i];
+  cv::LineTrace tracer(stderr);
+  cv::LineProfile profiler;
+  cv::LineObserverPair both(tracer, profiler);
+  if (trace && profile)
+    in.lineObserver = &both;
+  else if (trace)
+    in.lineObserver = &tracer;
+  else if (profile)
+    in.lineObserver = &profiler;
+  // The profile is written however the run ends.
+  struct ProfileReport {
+    cv::LineProfile* profiler;
+    ~ProfileReport() {
+      if (profiler) profiler->Report(stderr);
+    }
+  } report{profile ? &profiler : nullptr};
 
   try {
     cv::ExecuteScript(in);
