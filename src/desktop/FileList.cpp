@@ -11,6 +11,7 @@
 #include "interp/Scanner.h"
 #include "interp/Tables.h"
 #include "win/ComInit.h"
+#include "win/ComPtr.h"
 #include "win/Handles.h"
 
 // clang-format off
@@ -37,15 +38,6 @@ uint32_t PackedWriteTime(const FILETIME& utc) {
   return PackFileDateTime({st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond});
 }
 
-// Releases a COM interface at the end of the scope.
-template <class T>
-struct ComRef {
-  T* p = nullptr;
-  ~ComRef() {
-    if (p) p->Release();
-  }
-};
-
 // COM for the GUI thread, held by the run: OkFlag tells whether a first try succeeded.
 void EnsureCom(Interp& in) {
   if (in.ComInitialized()) return;
@@ -56,23 +48,22 @@ void EnsureCom(Interp& in) {
 // cannot be loaded or resolved as a shortcut.
 std::string ShortcutText(Interp& in, const std::string& fileName) {
   EnsureCom(in);
-  ComRef<IShellLinkA> link;
+  win::ComPtr<IShellLinkA> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&link.p))))
+                              link.putVoid())))
     return {};
-  ComRef<IPersistFile> file;
-  if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p))))
-    return {};
+  win::ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid()))) return {};
   const int wideLength = MultiByteToWideChar(CP_ACP, 0, fileName.c_str(), -1, nullptr, 0);
   if (wideLength <= 0) return {};
   std::vector<wchar_t> wide(static_cast<size_t>(wideLength));
   MultiByteToWideChar(CP_ACP, 0, fileName.c_str(), -1, wide.data(), wideLength);
-  if (FAILED(file.p->Load(wide.data(), STGM_READ))) return {};
-  if (FAILED(link.p->Resolve(nullptr, SLR_NO_UI))) return {};
+  if (FAILED(file->Load(wide.data(), STGM_READ))) return {};
+  if (FAILED(link->Resolve(nullptr, SLR_NO_UI))) return {};
 
   char path[MAX_PATH] = {};
   WIN32_FIND_DATAA data{};
-  if (FAILED(link.p->GetPath(path, MAX_PATH - 1, &data, SLGP_SHORTPATH))) return {};
+  if (FAILED(link->GetPath(path, MAX_PATH - 1, &data, SLGP_SHORTPATH))) return {};
   // Wine's link object ignores the short-path flag; the system's own conversion gives the
   // same short form on Windows and is kept only when it succeeds.
   char shortPath[MAX_PATH] = {};
@@ -80,7 +71,7 @@ std::string ShortcutText(Interp& in, const std::string& fileName) {
   const std::string target =
       shortLength > 0 && shortLength < MAX_PATH ? std::string(shortPath, shortLength) : path;
   char description[MAX_PATH] = {};
-  if (FAILED(link.p->GetDescription(description, MAX_PATH - 1))) return {};
+  if (FAILED(link->GetDescription(description, MAX_PATH - 1))) return {};
   return target + "|" + description;
 }
 

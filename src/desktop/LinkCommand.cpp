@@ -7,6 +7,7 @@
 #include "commands/ScriptCommands.h"
 #include "interp/Scanner.h"
 #include "win/ComInit.h"
+#include "win/ComPtr.h"
 // clang-format off
 #include "win/Handles.h"  // windows.h before the other Windows headers
 #include <objbase.h>
@@ -16,14 +17,6 @@
 
 namespace cv::desktop {
 namespace {
-
-template <class T>
-struct ComRef {
-  T* p = nullptr;
-  ~ComRef() {
-    if (p) p->Release();
-  }
-};
 
 // COM for the GUI thread, held by the run from the first operation that needed it:
 // OkFlag tells whether this try took it.
@@ -36,20 +29,19 @@ bool EnsureCom(Interp& in) {
 // CreateShortcut: target (stored unchanged), icon file with index 0 when given.
 bool CreateShortcut(const std::string& target, const std::string& path,
                     const std::string& iconFile) {
-  ComRef<IShellLinkA> link;
+  win::ComPtr<IShellLinkA> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(&link.p))))
+                              link.putVoid())))
     return false;
-  if (FAILED(link.p->SetPath(target.c_str()))) return false;
-  if (!iconFile.empty() && FAILED(link.p->SetIconLocation(iconFile.c_str(), 0))) return false;
-  ComRef<IPersistFile> file;
-  if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p))))
-    return false;
+  if (FAILED(link->SetPath(target.c_str()))) return false;
+  if (!iconFile.empty() && FAILED(link->SetIconLocation(iconFile.c_str(), 0))) return false;
+  win::ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
   int n = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
   if (n <= 0) return false;
   std::wstring wide(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), n);
-  return SUCCEEDED(file.p->Save(wide.c_str(), TRUE));
+  return SUCCEEDED(file->Save(wide.c_str(), TRUE));
 }
 
 // LINK operation, ...: only CREATE (the whole word) is an operation.

@@ -16,6 +16,7 @@
 #include "win/Application.h"
 #include "win/Clipboard.h"
 #include "win/Handles.h"
+#include "win/RegistryKey.h"
 
 namespace cv::desktop {
 namespace {
@@ -36,9 +37,8 @@ void RegistryNames(Interp& in, ListTarget& list, bool keys) {
   if (HasError(in)) return;
   HKEY root = RegistryRoot(rootName);
   if (!root) return;
-  HKEY raw = nullptr;
-  if (RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) return;
-  win::UniqueHkey key(raw);
+  win::UniqueHkey key = win::OpenKey(root, keyPath, KEY_READ);
+  if (!key) return;
 
   const DWORD capacity = NameBufferChars(in);
   std::vector<char> name(capacity);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interp/Scanner.h"
+#include "win/RegistryKey.h"
 
 namespace cv::desktop {
 namespace {
@@ -45,12 +46,9 @@ bool SetValue(HKEY key, const std::string& name, DWORD type, const void* data, s
 // WRITE after the root and key path: the type of the existing value chooses how the
 // value text is stored.
 void WriteValue(Interp& in, HKEY root, const std::string& keyPath) {
-  HKEY raw = nullptr;
-  LONG created = RegCreateKeyExA(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_ALL_ACCESS, nullptr, &raw, nullptr);
-  in.okFlag = created == ERROR_SUCCESS;
+  win::UniqueHkey key = win::CreateKey(root, keyPath, KEY_ALL_ACCESS);
+  in.okFlag = static_cast<bool>(key);
   if (!in.okFlag) return;
-  win::UniqueHkey key(raw);
 
   std::string valueName = NextParam(in);
   std::string text = NextParam(in);
@@ -150,10 +148,9 @@ void RegReadFunction(Interp& in, std::string& result) {
     return;
   }
 
-  HKEY raw = nullptr;
-  in.okFlag = RegOpenKeyExA(root, keyPath.c_str(), 0, KEY_READ, &raw) == ERROR_SUCCESS;
+  win::UniqueHkey key = win::OpenKey(root, keyPath, KEY_READ);
+  in.okFlag = static_cast<bool>(key);
   if (!in.okFlag) return;
-  win::UniqueHkey key(raw);
 
   std::vector<BYTE> buffer(BufferSize(in));
   DWORD type = REG_NONE;

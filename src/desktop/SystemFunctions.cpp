@@ -117,10 +117,8 @@ std::string WindowsVersion() {
 }
 
 int32_t ScreenPixelsPerInch() {
-  HDC screen = GetDC(nullptr);
-  int32_t dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
+  win::ScreenDc screen;
+  return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }
 
 void SysInfo(Interp& in, std::string& r) {

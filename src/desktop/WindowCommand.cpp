@@ -168,8 +168,6 @@ void WindowCommand(Interp& in) {
 
 }  // namespace
 
-void InstallWindowCommand(Interp& in) {
-  in.commands[static_cast<size_t>(Cmd::Window)] = WindowCommand;
-}
+void InstallWindowCommand(Interp& in) { InstallCommand(in, Cmd::Window, WindowCommand); }
 
 }  // namespace cv::desktop

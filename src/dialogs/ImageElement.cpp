@@ -139,16 +139,14 @@ LRESULT ImageElement::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
 // The dialog's background, then the picture: where the picture is smaller than the
 // image, or transparent, the dialog shows through.
 void ImageElement::Paint(HWND window) {
-  PAINTSTRUCT ps{};
-  HDC dc = BeginPaint(window, &ps);
-  if (!dc) return;
+  win::PaintScope paint(window);
+  if (!paint.get()) return;
   RECT client{};
   GetClientRect(window, &client);
   auto background =
       reinterpret_cast<HBRUSH>(GetClassLongPtrA(GetParent(window), GCLP_HBRBACKGROUND));
-  FillRect(dc, &client, background ? background : GetSysColorBrush(COLOR_BTNFACE));
-  picture_.Draw(dc, client, stretch_);
-  EndPaint(window, &ps);
+  FillRect(paint.get(), &client, background ? background : GetSysColorBrush(COLOR_BTNFACE));
+  picture_.Draw(paint.get(), client, stretch_);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "win/RegistryKey.h"
+
 namespace cv::dialogs {
 namespace {
 
@@ -17,10 +19,8 @@ std::string PositionKeyPath(const std::string& userScriptKey) {
 }
 
 int32_t ReadPositionValue(const std::string& keyPath, const char* name, int32_t fallback) {
-  HKEY raw = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
-    return fallback;
-  win::UniqueHkey key(raw);
+  win::UniqueHkey key = win::OpenKey(HKEY_CURRENT_USER, keyPath, KEY_READ);
+  if (!key) return fallback;
   BYTE buffer[256];
   DWORD size = sizeof buffer;
   DWORD type = 0;
@@ -33,11 +33,8 @@ int32_t ReadPositionValue(const std::string& keyPath, const char* name, int32_t 
 }
 
 void WritePositionValue(const std::string& keyPath, const char* name, int32_t value) {
-  HKEY raw = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                      KEY_ALL_ACCESS, nullptr, &raw, nullptr) != ERROR_SUCCESS)
-    return;
-  win::UniqueHkey key(raw);
+  win::UniqueHkey key = win::CreateKey(HKEY_CURRENT_USER, keyPath, KEY_ALL_ACCESS);
+  if (!key) return;
   DWORD data = static_cast<DWORD>(value);
   RegSetValueExA(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
 }

@@ -47,9 +47,29 @@ void LoadScript(Runtime& rt) {
   }
 }
 
+// The handler of an exception that escaped message dispatch: the report at once, and the
+// run ends when control is back in the main loop.
 void ReportUnexpectedError(Runtime& rt) {
   ScriptMessageBox(rt.in, rt.app.Title(), UnexpectedErrorText(rt.in), box::kWarning);
   rt.in.stopFlag = true;
+}
+
+// The report of how the run ended, as a warning box.
+void ShowEndReport(Runtime& rt) {
+  Interp& in = rt.in;
+  const EndReport report = EndOfRunReport(in);
+  switch (report.end) {
+    case RunEnd::Normal:
+      break;
+    case RunEnd::Unavailable:
+      rt.host.ShowMessageBox(in, rt.app.Title(), UnavailableText(in.unavailable, in.lineNumber),
+                             box::kWarning, BoxKind::Message);
+      break;
+    case RunEnd::UnexpectedError:
+    case RunEnd::RunTimeError:
+      ScriptMessageBox(in, rt.app.Title(), report.text, box::kWarning);
+      break;
+  }
 }
 
 }  // namespace
@@ -81,17 +101,10 @@ void StartScript(Runtime& rt) {
     ExecuteScript(in);
   } catch (...) {
     // Not from message dispatch (that is caught in the window procedures) but from a
-    // command itself: reported the same way, and the run ends as always.
-    ReportUnexpectedError(rt);
+    // command itself: the run ends with the unexpected error at this line.
+    RaiseUnexpectedError(in);
   }
-  if (!in.unavailable.empty()) {
-    rt.host.ShowMessageBox(in, rt.app.Title(), UnavailableText(in.unavailable, in.lineNumber),
-                           box::kWarning, BoxKind::Message);
-  } else if (in.unexpectedError) {
-    ReportUnexpectedError(rt);
-  } else if (HasError(in)) {
-    ScriptMessageBox(in, rt.app.Title(), RunTimeErrorText(in), box::kWarning);
-  }
+  ShowEndReport(rt);
   Terminate(rt);
 }
 

@@ -246,4 +246,11 @@ std::string UnexpectedErrorText(const Interp& in) {
   return buf;
 }
 
+EndReport EndOfRunReport(const Interp& in) {
+  if (!in.unavailable.empty()) return {RunEnd::Unavailable, {}};
+  if (in.unexpectedError) return {RunEnd::UnexpectedError, UnexpectedErrorText(in)};
+  if (HasError(in)) return {RunEnd::RunTimeError, RunTimeErrorText(in)};
+  return {};
+}
+
 }  // namespace cv

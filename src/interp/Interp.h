@@ -269,8 +269,27 @@ void RaiseUnexpectedError(Interp& in);
 int32_t ScriptMessageBox(Interp& in, const std::string& caption, const std::string& text,
                          uint16_t style, BoxKind kind = BoxKind::Message);
 
-// The "Run time error" report text for the way the run ended.
+// The report texts: "Run time error" with ErrorCode and the line, "Unexpected error"
+// with the line.
 std::string RunTimeErrorText(const Interp& in);
 std::string UnexpectedErrorText(const Interp& in);
+
+// How a run ended, for its host to report.
+enum class RunEnd : uint8_t {
+  Normal,           // nothing to report
+  Unavailable,      // it reached something this build does not have: the host says so
+  UnexpectedError,  // the "Unexpected error" report
+  RunTimeError,     // the "Run time error" report
+};
+
+struct EndReport {
+  RunEnd end = RunEnd::Normal;
+  std::string text;  // the report's text for the two error reports, otherwise empty
+};
+
+// The one report of a run that has ended (ExecuteScript returned, or an exception ended
+// it and the host raised the unexpected error): an unavailable command or function
+// first, then an unexpected error, then a run time error.
+EndReport EndOfRunReport(const Interp& in);
 
 }  // namespace cv

@@ -21,23 +21,6 @@ struct DdeRequest {
 
 namespace {
 
-// A DDEML string handle for the life of a scope.
-class DdeString {
- public:
-  DdeString(DWORD instance, const std::string& text)
-      : instance_(instance), handle_(DdeCreateStringHandleA(instance, text.c_str(), CP_WINANSI)) {}
-  ~DdeString() {
-    if (handle_) DdeFreeStringHandle(instance_, handle_);
-  }
-  DdeString(const DdeString&) = delete;
-  DdeString& operator=(const DdeString&) = delete;
-  HSZ get() const { return handle_; }
-
- private:
-  DWORD instance_;
-  HSZ handle_;
-};
-
 // Both instances are clients only and wait for nothing through their callback: the
 // conversation's pokes and executes are not followed up, and a request's worker waits
 // for its one transaction synchronously.
@@ -70,40 +53,39 @@ void Publish(DdeRequest& job, std::string text) noexcept {
   SetEvent(job.done.get());
 }
 
+// A client-only instance of this thread's own.
+UniqueDdeInstance NewClientInstance() {
+  DWORD instance = 0;
+  if (DdeInitializeA(&instance, IgnoreCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+    return UniqueDdeInstance();
+  return UniqueDdeInstance(instance);
+}
+
 // The worker: opens the conversation, requests the item, publishes the answer as soon
 // as it is known (ending the conversation may take seconds more), then cleans up.
 void RunRequest(DdeRequest& job) noexcept {
-  DWORD instance = 0;
-  if (DdeInitializeA(&instance, IgnoreCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+  UniqueDdeInstance instance = NewClientInstance();
+  if (!instance) {
     Publish(job, std::string());
     return;
   }
-  HCONV conversation = nullptr;
+  UniqueDdeConversation conversation;  // ends after the answer is published
   std::string text;
   try {
-    DdeString service(instance, job.service);
-    DdeString topic(instance, job.topic);
-    conversation = DdeConnect(instance, service.get(), topic.get(), nullptr);
+    DdeString service(instance.get(), job.service);
+    DdeString topic(instance.get(), job.topic);
+    conversation.reset(DdeConnect(instance.get(), service.get(), topic.get(), nullptr));
     const DWORD left = Remaining(job);
     if (conversation && left > 0) {
-      DdeString item(instance, job.item);
-      HDDEDATA data = DdeClientTransaction(nullptr, 0, conversation, item.get(), CF_TEXT,
-                                           XTYP_REQUEST, left, nullptr);
-      if (data) {
-        try {
-          text = TextOf(data);
-        } catch (...) {
-          text.clear();
-        }
-        DdeFreeDataHandle(data);
-      }
+      DdeString item(instance.get(), job.item);
+      UniqueDdeData data(DdeClientTransaction(nullptr, 0, conversation.get(), item.get(), CF_TEXT,
+                                              XTYP_REQUEST, left, nullptr));
+      if (data) text = TextOf(data.get());
     }
   } catch (...) {
     text.clear();
   }
   Publish(job, std::move(text));
-  if (conversation) DdeDisconnect(conversation);
-  DdeUninitialize(instance);
 }
 
 DWORD WINAPI RequestThread(void* parameter) {
@@ -117,24 +99,21 @@ DWORD WINAPI RequestThread(void* parameter) {
 
 }  // namespace
 
-DdeClient::~DdeClient() {
-  Terminate();
-  if (instance_) DdeUninitialize(instance_);
-}
+DdeClient::~DdeClient() { Terminate(); }
 
 bool DdeClient::EnsureInstance() {
-  return instance_ ||
-         DdeInitializeA(&instance_, IgnoreCallback, APPCMD_CLIENTONLY, 0) == DMLERR_NO_ERROR;
+  if (!instance_) instance_ = NewClientInstance();
+  return static_cast<bool>(instance_);
 }
 
 bool DdeClient::Link(const std::string& service, const std::string& topic) {
   Terminate();
   if (!EnsureInstance()) return false;
   DispatchWaitingDdeMessages();
-  DdeString s(instance_, service);
-  DdeString t(instance_, topic);
-  conversation_ = DdeConnect(instance_, s.get(), t.get(), nullptr);
-  open_ = conversation_ != nullptr;
+  DdeString s(instance_.get(), service);
+  DdeString t(instance_.get(), topic);
+  conversation_.reset(DdeConnect(instance_.get(), s.get(), t.get(), nullptr));
+  open_ = static_cast<bool>(conversation_);
   service_ = service;
   topic_ = topic;
   return open_;
@@ -146,7 +125,7 @@ bool DdeClient::Transact(const std::string& data, HSZ item, UINT type) {
   DWORD result = 0;
   auto bytes = reinterpret_cast<LPBYTE>(const_cast<char*>(data.c_str()));
   const auto size = static_cast<DWORD>(data.size() + 1);
-  return DdeClientTransaction(bytes, size, conversation_, item, CF_TEXT, type, TIMEOUT_ASYNC,
+  return DdeClientTransaction(bytes, size, conversation_.get(), item, CF_TEXT, type, TIMEOUT_ASYNC,
                               &result) != nullptr;
 }
 
@@ -160,21 +139,16 @@ bool DdeClient::Execute(const std::string& command) {
 
 void DdeClient::Terminate() {
   AbandonRequest();
-  if (conversation_) DdeDisconnect(conversation_);
-  conversation_ = nullptr;
+  conversation_.reset();
   open_ = false;
-  FreeItemHandles();
+  items_.clear();
 }
 
 HSZ DdeClient::ItemHandle(const std::string& item) {
-  HSZ handle = DdeCreateStringHandleA(instance_, item.c_str(), CP_WINANSI);
-  if (handle) items_.push_back(handle);
-  return handle;
-}
-
-void DdeClient::FreeItemHandles() {
-  for (HSZ handle : items_) DdeFreeStringHandle(instance_, handle);
-  items_.clear();
+  DdeString handle(instance_.get(), item);
+  if (!handle) return nullptr;
+  items_.push_back(std::move(handle));
+  return items_.back().get();
 }
 
 bool DdeClient::StartRequest(const std::string& item, DWORD start, DWORD timeoutMs) {

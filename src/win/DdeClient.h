@@ -37,6 +37,54 @@
 
 namespace cv::win {
 
+inline void UninitializeDde(DWORD instance) noexcept { DdeUninitialize(instance); }
+inline void DisconnectDde(HCONV conversation) noexcept { DdeDisconnect(conversation); }
+inline void FreeDdeData(HDDEDATA data) noexcept { DdeFreeDataHandle(data); }
+
+// A DDEML instance of this thread (0 is none); its conversations and string handles end
+// before it.
+struct DdeInstanceTraits {
+  using Handle = DWORD;
+  static Handle Invalid() noexcept { return 0; }
+  static void Close(Handle h) noexcept { UninitializeDde(h); }
+};
+using UniqueDdeInstance = UniqueHandle<DdeInstanceTraits>;
+using UniqueDdeConversation = UniqueHandle<NullTraits<HCONV, DisconnectDde>>;
+// Data handed to us by a transaction (the answer of a request).
+using UniqueDdeData = UniqueHandle<NullTraits<HDDEDATA, FreeDdeData>>;
+
+// A DDEML string handle, freed through the instance that made it.  Move-only; the
+// instance must outlive it.
+class DdeString {
+ public:
+  DdeString(DWORD instance, const std::string& text) noexcept
+      : instance_(instance), handle_(DdeCreateStringHandleA(instance, text.c_str(), CP_WINANSI)) {}
+  ~DdeString() { reset(); }
+  DdeString(const DdeString&) = delete;
+  DdeString& operator=(const DdeString&) = delete;
+  DdeString(DdeString&& other) noexcept
+      : instance_(other.instance_), handle_(std::exchange(other.handle_, nullptr)) {}
+  DdeString& operator=(DdeString&& other) noexcept {
+    if (this != &other) {
+      reset();
+      instance_ = other.instance_;
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
+
+  HSZ get() const noexcept { return handle_; }
+  explicit operator bool() const noexcept { return handle_ != nullptr; }
+
+ private:
+  void reset() noexcept {
+    if (handle_) DdeFreeStringHandle(instance_, std::exchange(handle_, nullptr));
+  }
+
+  DWORD instance_;
+  HSZ handle_;
+};
+
 struct DdeRequest;  // shared by the GUI thread and the request's worker
 
 class DdeClient {
@@ -79,16 +127,16 @@ class DdeClient {
   // A string handle for an item, kept until the conversation ends: DDEML matches a
   // reply to its transaction by the item's handle, which must still be alive then.
   HSZ ItemHandle(const std::string& item);
-  void FreeItemHandles();
   bool Transact(const std::string& data, HSZ item, UINT type);
 
-  DWORD instance_ = 0;
+  // Declared in the order they are made: each ends before the ones above it.
+  UniqueDdeInstance instance_;
   std::string service_;
   std::string topic_;
-  HCONV conversation_ = nullptr;
+  UniqueDdeConversation conversation_;
   bool open_ = false;
   std::shared_ptr<DdeRequest> request_;
-  std::vector<HSZ> items_;
+  std::vector<DdeString> items_;
 };
 
 }  // namespace cv::win

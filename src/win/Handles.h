@@ -89,6 +89,24 @@ class ScreenDc {
   HDC dc_;
 };
 
+// The painting of one WM_PAINT: BeginPaint, and EndPaint at the end of the scope.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) noexcept : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  ~PaintScope() {
+    if (dc_) EndPaint(window_, &paint_);
+  }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  // The DC to paint on; nullptr when there is nothing to paint.
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  HWND window_;          // not owned
+  PAINTSTRUCT paint_{};  // filled by BeginPaint: declared before dc_, which is set by it
+  HDC dc_;               // not owned: EndPaint gives it back
+};
+
 // Locks movable global memory (clipboard data) for the life of a scope.
 class GlobalLockScope {
  public:

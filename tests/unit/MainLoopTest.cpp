@@ -280,6 +280,38 @@ TEST(MainLoop, RunTimeErrorReportText) {
   EXPECT_EQ(cv::RunTimeErrorText(s->in), "Run time error   1\rat line   3");
 }
 
+// The one report of how a run ended, which both hosts show: an unavailable command or
+// function stands before an unexpected error, which stands before a run time error.
+TEST(MainLoop, EndOfRunReport) {
+  struct Case {
+    std::vector<std::string> lines;
+    bool hostRaises;  // an exception ended the run after the lines: the host raises
+    cv::RunEnd end;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {{"%A = 1", "STOP", "NOSUCH"}, false, cv::RunEnd::Normal, ""},
+      {{"%A = 1"}, false, cv::RunEnd::Normal, ""},
+      {{"", "", "NOSUCH"}, false, cv::RunEnd::RunTimeError, "Run time error   1\rat line   3"},
+      {{"LIST 1,CREATE,SORTED", "LIST 1,INSERT,x", "NOSUCH"},
+       false,
+       cv::RunEnd::UnexpectedError,
+       "Unexpected error\rat line   1"},
+      {{"%A = 1", "WINDOW CLOSE,x", "NOSUCH"}, false, cv::RunEnd::Unavailable, ""},
+      {{"%A = 1"}, true, cv::RunEnd::UnexpectedError, "Unexpected error\rat line   1"},
+      {{"NOSUCH"}, true, cv::RunEnd::UnexpectedError, "Unexpected error\rat line   1"},
+      {{"WINDOW CLOSE,x"}, true, cv::RunEnd::Unavailable, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TraceLines(c.lines) + (c.hostRaises ? " (raised)" : ""));
+    auto s = RunScript(c.lines);
+    if (c.hostRaises) cv::RaiseUnexpectedError(s->in);
+    const cv::EndReport report = cv::EndOfRunReport(s->in);
+    EXPECT_EQ(report.end, c.end);
+    EXPECT_EQ(report.text, c.text);
+  }
+}
+
 TEST(ErrorTrap, JumpsToTheLabelAndRecordsTheError) {
   CheckScriptCases({
       // The handler sees the error, the zero-based line and its text as written.

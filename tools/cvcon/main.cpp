@@ -133,30 +133,30 @@ int main(int argc, char** argv) {
     ~ProfileReport() {
       if (profiler) profiler->Report(stderr);
     }
-  } report{profile ? &profiler : nullptr};
+  } profileReport{profile ? &profiler : nullptr};
 
   try {
     cv::ExecuteScript(in);
   } catch (const std::exception&) {
-    host.WriteBoxText(cv::UnexpectedErrorText(in));
-    cv::FreeScriptResources(in);
-    return 1;
-  }
-  if (!in.unavailable.empty()) {
-    std::fprintf(
-        stderr,
-        "cvcon: %s at line %d needs the Windows runtime; the console runner has no desktop\n",
-        in.unavailable.c_str(), in.lineNumber);
-    cv::FreeScriptResources(in);
-    return 3;
+    cv::RaiseUnexpectedError(in);  // the run ends at this line
   }
   int status = 0;
-  if (in.unexpectedError) {
-    host.WriteBoxText(cv::UnexpectedErrorText(in));
-    status = 1;
-  } else if (HasError(in)) {
-    host.WriteBoxText(cv::RunTimeErrorText(in));
-    status = 1;
+  const cv::EndReport report = cv::EndOfRunReport(in);
+  switch (report.end) {
+    case cv::RunEnd::Normal:
+      break;
+    case cv::RunEnd::Unavailable:
+      std::fprintf(
+          stderr,
+          "cvcon: %s at line %d needs the Windows runtime; the console runner has no desktop\n",
+          in.unavailable.c_str(), in.lineNumber);
+      status = 3;
+      break;
+    case cv::RunEnd::UnexpectedError:
+    case cv::RunEnd::RunTimeError:
+      host.WriteBoxText(report.text);
+      status = 1;
+      break;
   }
   cv::FreeScriptResources(in);
   return status;
