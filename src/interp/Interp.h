@@ -180,6 +180,15 @@ struct Interp {
   // call before the next line.
   int32_t linesToHostCall = 0;
   // kMaxTextLength; tests lower it to reach the limit with little memory.
+  //
+  // Invariant: while a parameter is scanned, this limit is read only to compare the
+  // length the line being expanded has or may grow to (the scanner's and evaluator's
+  // splices, the plans' bound) with it.  AppendInPlace relies on that: it leaves a
+  // variable's value out of the line and lowers the limit by the value's length less
+  // the reference's two characters for the time of its scan (LimitLowered, Append.cpp),
+  // so that each of those checks answers as it would with the value in the line.  A
+  // check of another text against the limit (LIST LOADFILE's lines) belongs to a
+  // command, never to a scan.
   size_t maxTextLength = kMaxTextLength;
   // "%X = %X..." appends to the variable in place (AppendInPlace); tests and the fuzz
   // target turn it off to compare with the plain assignment.
