@@ -170,9 +170,11 @@ uint32_t ApplyAttributeChanges(Interp& in, std::string_view changes, uint32_t at
   return attributes;
 }
 
-void InstallFileCommands(Interp& in) {
-  InstallCommand(in, Cmd::File, FileCommand);
-  InstallCommand(in, Cmd::Directory, DirectoryCommand);
-}
+constexpr CommandRow kFileCommands[] = {
+    {Cmd::File, FileCommand},
+    {Cmd::Directory, DirectoryCommand},
+};
+
+void InstallFileCommands(Interp& in) { InstallCommands(in, kFileCommands); }
 
 }  // namespace cv

@@ -76,12 +76,10 @@ void Match(Interp& in, std::string& r) {
 
 }  // namespace
 
-void InstallListFunctions(Interp& in) {
-  InstallFunction(in, Fn::Count, Count);
-  InstallFunction(in, Fn::Index, Index);
-  InstallFunction(in, Fn::Item, Item);
-  InstallFunction(in, Fn::Next, Next);
-  InstallFunction(in, Fn::Match, Match);
-}
+constexpr FunctionRow kListFunctions[] = {
+    {Fn::Count, Count}, {Fn::Index, Index}, {Fn::Item, Item}, {Fn::Next, Next}, {Fn::Match, Match},
+};
+
+void InstallListFunctions(Interp& in) { InstallFunctions(in, kListFunctions); }
 
 }  // namespace cv

@@ -113,14 +113,12 @@ void Link(Interp& in) {
 
 }  // namespace
 
-void InstallScriptCommands(Interp& in) {
-  InstallCommand(in, Cmd::Info, Info);
-  InstallCommand(in, Cmd::Warn, Warn);
-  InstallCommand(in, Cmd::Title, Title);
-  InstallCommand(in, Cmd::Shift, Shift);
-  InstallCommand(in, Cmd::Parse, Parse);
-  InstallCommand(in, Cmd::Option, Option);
-}
+constexpr CommandRow kScriptCommands[] = {
+    {Cmd::Info, Info},   {Cmd::Warn, Warn},   {Cmd::Title, Title},
+    {Cmd::Shift, Shift}, {Cmd::Parse, Parse}, {Cmd::Option, Option},
+};
+
+void InstallScriptCommands(Interp& in) { InstallCommands(in, kScriptCommands); }
 
 void InstallLinkWithoutShortcuts(Interp& in) { InstallCommand(in, Cmd::Link, Link); }
 

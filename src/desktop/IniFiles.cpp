@@ -102,14 +102,18 @@ void IniReadFunction(Interp& in, std::string& result) {
   result.assign(buffer.data(), n);
 }
 
-void InstallRegistryIniCommands(Interp& in) {
-  InstallCommand(in, Cmd::Registry, RegistryCommand);
-  InstallCommand(in, Cmd::IniFile, IniFileCommand);
-}
+constexpr CommandRow kRegistryIniCommands[] = {
+    {Cmd::Registry, RegistryCommand},
+    {Cmd::IniFile, IniFileCommand},
+};
 
-void InstallRegistryIniFunctions(Interp& in) {
-  InstallFunction(in, Fn::RegRead, RegReadFunction);
-  InstallFunction(in, Fn::IniRead, IniReadFunction);
-}
+void InstallRegistryIniCommands(Interp& in) { InstallCommands(in, kRegistryIniCommands); }
+
+constexpr FunctionRow kRegistryIniFunctions[] = {
+    {Fn::RegRead, RegReadFunction},
+    {Fn::IniRead, IniReadFunction},
+};
+
+void InstallRegistryIniFunctions(Interp& in) { InstallFunctions(in, kRegistryIniFunctions); }
 
 }  // namespace cv::desktop

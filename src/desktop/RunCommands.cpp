@@ -91,13 +91,10 @@ void Shell(Interp& in) {
 
 }  // namespace
 
-void InstallRunCommands(Interp& in) {
-  auto set = [&](Cmd c, CommandHandler h) { InstallCommand(in, c, h); };
-  set(Cmd::Run, Run);
-  set(Cmd::RunH, RunH);
-  set(Cmd::RunM, RunM);
-  set(Cmd::RunZ, RunZ);
-  set(Cmd::Shell, Shell);
-}
+constexpr CommandRow kRunCommands[] = {
+    {Cmd::Run, Run}, {Cmd::RunH, RunH}, {Cmd::RunM, RunM}, {Cmd::RunZ, RunZ}, {Cmd::Shell, Shell},
+};
+
+void InstallRunCommands(Interp& in) { InstallCommands(in, kRunCommands); }
 
 }  // namespace cv::desktop

@@ -65,11 +65,13 @@ void ExitWinCommand(Interp& in) {
 
 }  // namespace
 
-void InstallSystemCommands(Interp& in) {
-  InstallCommand(in, Cmd::Beep, BeepCommand);
-  InstallCommand(in, Cmd::Play, PlayCommand);
-  InstallCommand(in, Cmd::WinHelp, WinHelpCommand);
-  InstallCommand(in, Cmd::ExitWin, ExitWinCommand);
-}
+constexpr CommandRow kSystemCommands[] = {
+    {Cmd::Beep, BeepCommand},
+    {Cmd::Play, PlayCommand},
+    {Cmd::WinHelp, WinHelpCommand},
+    {Cmd::ExitWin, ExitWinCommand},
+};
+
+void InstallSystemCommands(Interp& in) { InstallCommands(in, kSystemCommands); }
 
 }  // namespace cv::desktop

@@ -239,15 +239,12 @@ void Mci(Interp& in, std::string& r) {
 
 }  // namespace
 
-void InstallSystemFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
-  set(Fn::ShortName, ShortName);
-  set(Fn::CurDir, CurDir);
-  set(Fn::WinDir, WinDir);
-  set(Fn::SysInfo, SysInfo);
-  set(Fn::VolInfo, VolInfo);
-  set(Fn::Mci, Mci);
-  set(Fn::VerInfo, VerInfo);
-}
+constexpr FunctionRow kSystemFunctions[] = {
+    {Fn::ShortName, ShortName}, {Fn::CurDir, CurDir},   {Fn::WinDir, WinDir},
+    {Fn::SysInfo, SysInfo},     {Fn::VolInfo, VolInfo}, {Fn::Mci, Mci},
+    {Fn::VerInfo, VerInfo},
+};
+
+void InstallSystemFunctions(Interp& in) { InstallFunctions(in, kSystemFunctions); }
 
 }  // namespace cv::desktop

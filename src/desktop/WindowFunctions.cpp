@@ -244,17 +244,12 @@ void StrBuf(Interp& in, std::string& r) {
 
 }  // namespace
 
-void InstallWindowFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
-  set(Fn::WinExists, WinExists);
-  set(Fn::WinPos, WinPos);
-  set(Fn::WinActive, WinActive);
-  set(Fn::WinText, WinText);
-  set(Fn::WinClass, WinClass);
-  set(Fn::WinAtPoint, WinAtPoint);
-  set(Fn::SendMsg, SendMsg);
-  set(Fn::StrBuf, StrBuf);
-  set(Fn::MousePos, MousePos);
-}
+constexpr FunctionRow kWindowFunctions[] = {
+    {Fn::WinExists, WinExists}, {Fn::WinPos, WinPos},     {Fn::WinActive, WinActive},
+    {Fn::WinText, WinText},     {Fn::WinClass, WinClass}, {Fn::WinAtPoint, WinAtPoint},
+    {Fn::SendMsg, SendMsg},     {Fn::StrBuf, StrBuf},     {Fn::MousePos, MousePos},
+};
+
+void InstallWindowFunctions(Interp& in) { InstallFunctions(in, kWindowFunctions); }
 
 }  // namespace cv::desktop

@@ -43,12 +43,13 @@ void Key(Interp& in, std::string& r) {
 
 }  // namespace
 
-void InstallKeyFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
-  set(Fn::Shift, ShiftKeys);
-  set(Fn::Ctrl, CtrlKeys);
-  set(Fn::Alt, AltKeys);
-  set(Fn::Key, Key);
-}
+constexpr FunctionRow kKeyFunctions[] = {
+    {Fn::Shift, ShiftKeys},
+    {Fn::Ctrl, CtrlKeys},
+    {Fn::Alt, AltKeys},
+    {Fn::Key, Key},
+};
+
+void InstallKeyFunctions(Interp& in) { InstallFunctions(in, kKeyFunctions); }
 
 }  // namespace cv

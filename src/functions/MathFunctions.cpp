@@ -10,69 +10,81 @@
 namespace cv {
 namespace {
 
-enum class IntOp { Sum, Diff, Prod, Div, Succ, Pred };
+// The integer kernels (FunctionTraits.h): values wrap around modulo 2^32.
+int32_t Wrap(uint32_t v) { return static_cast<int32_t>(v); }
+uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }
 
-// Integers wrap around modulo 2^32; a non-number is error 25, a bad division 26.
-void Integer(Interp& in, std::string& r, IntOp op) {
-  uint32_t a = static_cast<uint32_t>(NextArgInt(in));
+bool Add(int32_t a, int32_t b, int32_t& r) {
+  r = Wrap(Bits(a) + Bits(b));
+  return true;
+}
+bool Subtract(int32_t a, int32_t b, int32_t& r) {
+  r = Wrap(Bits(a) - Bits(b));
+  return true;
+}
+bool Multiply(int32_t a, int32_t b, int32_t& r) {
+  r = Wrap(Bits(a) * Bits(b));
+  return true;
+}
+// Fails for a division by zero and for the one quotient beyond the range (-2^31 / -1).
+bool Divide(int32_t a, int32_t b, int32_t& r) {
+  if (b == 0 || (a == std::numeric_limits<int32_t>::min() && b == -1)) return false;
+  r = a / b;
+  return true;
+}
+bool Successor(int32_t a, int32_t, int32_t& r) {
+  r = Wrap(Bits(a) + 1);
+  return true;
+}
+bool Predecessor(int32_t a, int32_t, int32_t& r) {
+  r = Wrap(Bits(a) - 1);
+  return true;
+}
+
+// An integer function through its kernel: a non-number is error 25, a failing kernel 26.
+template <IntegerKernel kernel, IntegerArgs args>
+void Integer(Interp& in, std::string& r) {
+  int32_t v = NextArgInt(in);
   if (!in.okFlag) {
     SetError(in, RunError::NotANumber);
     return;
   }
-  uint32_t b = 0;
-  if (op == IntOp::Sum || op == IntOp::Diff || op == IntOp::Prod || op == IntOp::Div) {
-    b = static_cast<uint32_t>(NextArgInt(in));
+  int32_t b = 0;
+  if (args != IntegerArgs::One) {
+    b = NextArgInt(in);
     if (!in.okFlag) {
       SetError(in, RunError::NotANumber);
       return;
     }
   }
-  uint32_t v = 0;
-  switch (op) {
-    case IntOp::Sum: {
-      v = a + b;
-      while (MoreArgs(in)) {
-        uint32_t more = static_cast<uint32_t>(NextArgInt(in));
-        if (!in.okFlag) {
-          SetError(in, RunError::NotANumber);
-          return;
-        }
-        v += more;
+  if (!kernel(v, b, v)) {
+    SetError(in, RunError::CalculationFailed);
+    return;
+  }
+  if (args == IntegerArgs::Fold) {
+    while (MoreArgs(in)) {
+      const int32_t more = NextArgInt(in);
+      if (!in.okFlag) {
+        SetError(in, RunError::NotANumber);
+        return;
       }
-      break;
-    }
-    case IntOp::Diff:
-      v = a - b;
-      break;
-    case IntOp::Prod:
-      v = a * b;
-      break;
-    case IntOp::Div: {
-      int32_t sa = static_cast<int32_t>(a);
-      int32_t sb = static_cast<int32_t>(b);
-      if (sb == 0 || (sa == std::numeric_limits<int32_t>::min() && sb == -1)) {
+      if (!kernel(v, more, v)) {
         SetError(in, RunError::CalculationFailed);
         return;
       }
-      v = static_cast<uint32_t>(sa / sb);
-      break;
     }
-    case IntOp::Succ:
-      v = a + 1;
-      break;
-    case IntOp::Pred:
-      v = a - 1;
-      break;
   }
-  AppendInt(r, static_cast<int32_t>(v));
+  AppendInt(r, v);
 }
 
-void Sum(Interp& in, std::string& r) { Integer(in, r, IntOp::Sum); }
-void Diff(Interp& in, std::string& r) { Integer(in, r, IntOp::Diff); }
-void Prod(Interp& in, std::string& r) { Integer(in, r, IntOp::Prod); }
-void Div(Interp& in, std::string& r) { Integer(in, r, IntOp::Div); }
-void Succ(Interp& in, std::string& r) { Integer(in, r, IntOp::Succ); }
-void Pred(Interp& in, std::string& r) { Integer(in, r, IntOp::Pred); }
+// The row of an integer function: its handler and its traits from the same kernel.
+template <IntegerKernel kernel, IntegerArgs args>
+constexpr FunctionTraits kIntegerTraits{.pure = true, .integer = kernel, .integerArgs = args};
+
+template <IntegerKernel kernel, IntegerArgs args>
+constexpr FunctionRow IntegerRow(Fn fn) {
+  return {fn, Integer<kernel, args>, &kIntegerTraits<kernel, args>};
+}
 
 void Zero(Interp& in, std::string& r) {
   if (NextArgInt(in) == 0) r = "1";
@@ -92,7 +104,7 @@ int Compare(Interp& in) {
   std::string_view b = NextArgView(in);
   std::string_view a = ArgAt(in, first);
   double x, y;
-  if (ParseFixedPoint(a, x) && ParseFixedPoint(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+  if (ParseFixedPoint(a, x) && ParseFixedPoint(b, y)) return NumberOrder(x, y);
   std::string aText(a);
   std::string bText(b);
   bool exact = EqualsIgnoreCase(NextArgView(in), "EXACT");
@@ -105,12 +117,21 @@ int Compare(Interp& in) {
   return aText.size() < bText.size() ? -1 : (aText.size() > bText.size() ? 1 : 0);
 }
 
-void Equal(Interp& in, std::string& r) {
-  if (Compare(in) == 0) r = "1";
+// The comparison kernels (FunctionTraits.h).
+bool IsEqual(int order) { return order == 0; }
+bool IsGreater(int order) { return order > 0; }
+
+template <OrderKernel kernel>
+void Comparison(Interp& in, std::string& r) {
+  if (kernel(Compare(in))) r = "1";
 }
 
-void Greater(Interp& in, std::string& r) {
-  if (Compare(in) > 0) r = "1";
+template <OrderKernel kernel>
+constexpr FunctionTraits kComparisonTraits{.pure = true, .compare = kernel};
+
+template <OrderKernel kernel>
+constexpr FunctionRow ComparisonRow(Fn fn) {
+  return {fn, Comparison<kernel>, &kComparisonTraits<kernel>};
 }
 
 enum class FloatOp { Add, Sub, Mul, Div, Ln, Exp, Sqt, Sin, Cos, Atn };
@@ -210,31 +231,33 @@ void Hex(Interp& in, std::string& r) {
   while (k > 0) r += buf[--k];
 }
 
+constexpr FunctionRow kRows[] = {
+    IntegerRow<Add, IntegerArgs::Fold>(Fn::Sum),
+    IntegerRow<Subtract, IntegerArgs::Two>(Fn::Diff),
+    IntegerRow<Multiply, IntegerArgs::Two>(Fn::Prod),
+    IntegerRow<Divide, IntegerArgs::Two>(Fn::Div),
+    IntegerRow<Successor, IntegerArgs::One>(Fn::Succ),
+    IntegerRow<Predecessor, IntegerArgs::One>(Fn::Pred),
+    {Fn::Zero, Zero, &kPure},
+    {Fn::Numeric, Numeric, &kPure},
+    ComparisonRow<IsEqual>(Fn::Equal),
+    ComparisonRow<IsGreater>(Fn::Greater),
+    {Fn::FAdd, FAdd},
+    {Fn::FSub, FSub},
+    {Fn::FMul, FMul},
+    {Fn::FDiv, FDiv},
+    {Fn::FLn, FLn},
+    {Fn::FExp, FExp},
+    {Fn::FSqt, FSqt},
+    {Fn::FSin, FSin},
+    {Fn::FCos, FCos},
+    {Fn::FAtn, FAtn},
+    {Fn::Format, Format},
+    {Fn::Hex, Hex},
+};
+
 }  // namespace
 
-void InstallMathFunctions(Interp& in) {
-  InstallFunction(in, Fn::Sum, Sum);
-  InstallFunction(in, Fn::Diff, Diff);
-  InstallFunction(in, Fn::Prod, Prod);
-  InstallFunction(in, Fn::Div, Div);
-  InstallFunction(in, Fn::Succ, Succ);
-  InstallFunction(in, Fn::Pred, Pred);
-  InstallFunction(in, Fn::Zero, Zero);
-  InstallFunction(in, Fn::Numeric, Numeric);
-  InstallFunction(in, Fn::Equal, Equal);
-  InstallFunction(in, Fn::Greater, Greater);
-  InstallFunction(in, Fn::FAdd, FAdd);
-  InstallFunction(in, Fn::FSub, FSub);
-  InstallFunction(in, Fn::FMul, FMul);
-  InstallFunction(in, Fn::FDiv, FDiv);
-  InstallFunction(in, Fn::FLn, FLn);
-  InstallFunction(in, Fn::FExp, FExp);
-  InstallFunction(in, Fn::FSqt, FSqt);
-  InstallFunction(in, Fn::FSin, FSin);
-  InstallFunction(in, Fn::FCos, FCos);
-  InstallFunction(in, Fn::FAtn, FAtn);
-  InstallFunction(in, Fn::Format, Format);
-  InstallFunction(in, Fn::Hex, Hex);
-}
+void InstallMathFunctions(Interp& in) { InstallFunctions(in, kRows); }
 
 }  // namespace cv

@@ -60,12 +60,13 @@ void Env(Interp& in, std::string& r) {
 
 }  // namespace
 
-void InstallPathFunctions(Interp& in) {
-  auto set = [&](Fn f, FunctionHandler h) { InstallFunction(in, f, h); };
-  set(Fn::Ext, Ext);
-  set(Fn::Name, Name);
-  set(Fn::Path, Path);
-  set(Fn::Env, Env);
-}
+constexpr FunctionRow kPathFunctions[] = {
+    {Fn::Ext, Ext},
+    {Fn::Name, Name},
+    {Fn::Path, Path},
+    {Fn::Env, Env},
+};
+
+void InstallPathFunctions(Interp& in) { InstallFunctions(in, kPathFunctions); }
 
 }  // namespace cv

@@ -111,19 +111,20 @@ void Input(Interp& in, std::string& r) {
 
 }  // namespace
 
-void InstallStatusFunctions(Interp& in) {
-  InstallFunction(in, Fn::Ok, Ok);
-  InstallFunction(in, Fn::Event, Event);
-  InstallFunction(in, Fn::RetCode, RetCode);
-  InstallFunction(in, Fn::Error, Error);
-  InstallFunction(in, Fn::Click, Click);
-}
+constexpr FunctionRow kStatusFunctions[] = {
+    {Fn::Ok, Ok},       {Fn::Event, Event}, {Fn::RetCode, RetCode},
+    {Fn::Error, Error}, {Fn::Click, Click},
+};
 
-void InstallBoxFunctions(Interp& in) {
-  InstallFunction(in, Fn::Ask, Ask);
-  InstallFunction(in, Fn::Query, Query);
-  InstallFunction(in, Fn::MsgBox, MsgBox);
-  InstallFunction(in, Fn::Input, Input);
-}
+void InstallStatusFunctions(Interp& in) { InstallFunctions(in, kStatusFunctions); }
+
+constexpr FunctionRow kBoxFunctions[] = {
+    {Fn::Ask, Ask},
+    {Fn::Query, Query},
+    {Fn::MsgBox, MsgBox},
+    {Fn::Input, Input},
+};
+
+void InstallBoxFunctions(Interp& in) { InstallFunctions(in, kBoxFunctions); }
 
 }  // namespace cv

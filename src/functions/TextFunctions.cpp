@@ -108,23 +108,15 @@ void StrIns(Interp& in, std::string& r) { Cut(in, r, CutOp::StrIns); }
 
 }  // namespace
 
-void InstallTextFunctions(Interp& in) {
-  InstallFunction(in, Fn::Asc, Asc);
-  InstallFunction(in, Fn::Chr, Chr);
-  InstallFunction(in, Fn::Cr, Cr);
-  InstallFunction(in, Fn::Esc, Esc);
-  InstallFunction(in, Fn::Tab, Tab);
-  InstallFunction(in, Fn::Len, Len);
-  InstallFunction(in, Fn::Lower, Lower);
-  InstallFunction(in, Fn::Upper, Upper);
-  InstallFunction(in, Fn::Trim, Trim);
-  InstallFunction(in, Fn::Pos, Pos);
-  InstallFunction(in, Fn::Not, Null);
-  InstallFunction(in, Fn::Null, Null);
-  InstallFunction(in, Fn::Both, Both);
-  InstallFunction(in, Fn::SubStr, SubStr);
-  InstallFunction(in, Fn::StrDel, StrDel);
-  InstallFunction(in, Fn::StrIns, StrIns);
-}
+constexpr FunctionRow kTextFunctions[] = {
+    {Fn::Asc, Asc},           {Fn::Chr, Chr},          {Fn::Cr, Cr},
+    {Fn::Esc, Esc},           {Fn::Tab, Tab},          {Fn::Len, Len, &kPure},
+    {Fn::Lower, Lower},       {Fn::Upper, Upper},      {Fn::Trim, Trim},
+    {Fn::Pos, Pos},           {Fn::Not, Null, &kPure}, {Fn::Null, Null, &kPure},
+    {Fn::Both, Both, &kPure}, {Fn::SubStr, SubStr},    {Fn::StrDel, StrDel},
+    {Fn::StrIns, StrIns},
+};
+
+void InstallTextFunctions(Interp& in) { InstallFunctions(in, kTextFunctions); }
 
 }  // namespace cv

@@ -65,6 +65,9 @@ class WinHost final : public dialogs::DialogHost {
     return files::RemoveEmptyDirectory(path);
   }
 
+  // Nothing to do: the Windows heap gives large blocks back to the system when they are
+  // freed.
+  void ReleaseFreeMemory() override {}
   void RestoreDefaultPointer() override;
   bool AssignElement(Interp&, const std::string& name, const std::string& value) override;
   ListTarget* DialogList(Interp&, const std::string& name) override;

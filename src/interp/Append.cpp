@@ -1,12 +1,9 @@
 // Variable storage: appends made where the variable is stored, and large storage given
 // back when a text shrinks.
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <string_view>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "interp/ExecuteScript.h"
 #include "interp/Scanner.h"
@@ -17,10 +14,13 @@ namespace {
 // The slot (1..35) that "%x" names, or 0 (also for %0, which is no slot).
 int32_t SlotOf(char x) { return std::max(VariableSlot(x), 0); }
 
-// Lowers the longest text for the time of a scan and puts it back however the scan ends.
+// Lowers the longest text for the time of a scan and puts it back however the scan ends
+// (the invariant this relies on is stated at Interp::maxTextLength).  The caller has
+// checked that the line with the value in it fits the limit, so it cannot wrap.
 class LimitLowered {
  public:
   LimitLowered(Interp& in, size_t by) : in_(in), saved_(in.maxTextLength) {
+    assert(by <= in.maxTextLength);
     in.maxTextLength -= by;
   }
   ~LimitLowered() { in_.maxTextLength = saved_; }
@@ -32,20 +32,11 @@ class LimitLowered {
   const size_t saved_;
 };
 
-// The C library's allocator may keep freed memory for itself (glibc keeps the top of
-// its heap up to a threshold that grows with the blocks it has seen); this hands it back
-// to the system.  The Windows heap returns large blocks when they are freed.
-void ReturnFreeMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace
 
-void StoreInFreshStorage(std::string& text, std::string_view value) {
+void StoreInFreshStorage(Interp& in, std::string& text, std::string_view value) {
   std::string(value).swap(text);
-  ReturnFreeMemory();
+  in.host->ReleaseFreeMemory();
 }
 
 // The plain path copies the variable's value into the line at the reference, scans the

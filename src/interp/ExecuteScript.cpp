@@ -15,7 +15,7 @@ namespace {
   std::string& line = in.cursor.line;
   // A buffer that grew to hold a large expansion is not kept for the next line.
   if (line.capacity() > kKeptCapacity) [[unlikely]]
-    StoreInFreshStorage(line, {});
+    StoreInFreshStorage(in, line, {});
   line.assign(in.scriptLines[static_cast<size_t>(in.lineNumber)]);
   in.cursor.pos = pos;
   in.cursor.fresh = true;
@@ -47,7 +47,7 @@ void Assignment(Interp& in, const LineInfo& li) {
   std::string_view value = NextParamView(in);
   if (in.unexpectedError) return;  // the value could not be formed
   if (li.slot > 0) {
-    StoreText(in.variables[static_cast<size_t>(li.slot)], value);
+    StoreText(in, in.variables[static_cast<size_t>(li.slot)], value);
   } else {
     SetCommandWord(in, li);
     AssignValue(in, in.commandWord, value);
@@ -62,14 +62,14 @@ bool PlannedAssignment(Interp& in, const LineInfo& li) {
     // A number's text is short: it goes where the variable's text was, whose storage
     // stays unless it is large (as StoreText keeps it).
     if (variable.capacity() > kKeptCapacity) [[unlikely]]
-      StoreInFreshStorage(variable, {});
+      StoreInFreshStorage(in, variable, {});
     variable.clear();
     AppendInt(variable, number);
     return true;
   }
   std::string_view value;
   if (!PlannedLineParam(in, value)) return false;
-  StoreText(variable, value);
+  StoreText(in, variable, value);
   return true;
 }
 
@@ -170,7 +170,7 @@ void AssignValue(Interp& in, std::string_view name, std::string_view value) {
   if (!name.empty() && name[0] == '%') {
     const int slot = VariableSlot(name.size() > 1 ? name[1] : '\0');
     if (slot > 0) {
-      StoreText(in.variables[static_cast<size_t>(slot)], value);
+      StoreText(in, in.variables[static_cast<size_t>(slot)], value);
     } else {
       SetError(in, RunError::BadTarget);
     }

@@ -25,13 +25,13 @@ inline bool Oversized(const std::string& text, size_t size) {
 }
 
 // Sets a text to a value that does not point into it, in fresh storage of the value's
-// size, and gives the memory that is freed back to the system.
-void StoreInFreshStorage(std::string& text, std::string_view value);
+// size, and asks the host to give the memory that is freed back to the system.
+void StoreInFreshStorage(Interp& in, std::string& text, std::string_view value);
 
 // Sets a variable to a value that does not point into it.
-inline void StoreText(std::string& text, std::string_view value) {
+inline void StoreText(Interp& in, std::string& text, std::string_view value) {
   if (Oversized(text, value.size())) [[unlikely]] {
-    StoreInFreshStorage(text, value);
+    StoreInFreshStorage(in, text, value);
   } else {
     SetText(text, value);
   }

@@ -242,19 +242,12 @@ bool IgnoresItsLine(Cmd cmd) {
   }
 }
 
-void InstallFlowCommands(Interp& in) {
-  InstallCommand(in, Cmd::Goto, Goto);
-  InstallCommand(in, Cmd::Gosub, Gosub);
-  InstallCommand(in, Cmd::Exit, Exit);
-  InstallCommand(in, Cmd::Stop, Stop);
-  InstallCommand(in, Cmd::If, If);
-  InstallCommand(in, Cmd::Else, Else);
-  InstallCommand(in, Cmd::End, NoAction);
-  InstallCommand(in, Cmd::Break, NoAction);
-  InstallCommand(in, Cmd::Rem, NoAction);
-  InstallCommand(in, Cmd::Repeat, Repeat);
-  InstallCommand(in, Cmd::Until, Until);
-  InstallCommand(in, Cmd::Wait, Wait);
-}
+constexpr CommandRow kFlowCommands[] = {
+    {Cmd::Goto, Goto},    {Cmd::Gosub, Gosub},   {Cmd::Exit, Exit},    {Cmd::Stop, Stop},
+    {Cmd::If, If},        {Cmd::Else, Else},     {Cmd::End, NoAction}, {Cmd::Break, NoAction},
+    {Cmd::Rem, NoAction}, {Cmd::Repeat, Repeat}, {Cmd::Until, Until},  {Cmd::Wait, Wait},
+};
+
+void InstallFlowCommands(Interp& in) { InstallCommands(in, kFlowCommands); }
 
 }  // namespace cv

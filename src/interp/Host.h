@@ -75,6 +75,10 @@ class Host {
   // 128 high, 256 real-time).  Failure is silent.
   virtual void SetPriorityClass(int32_t) {}
 
+  // Hands memory that the C library's allocator keeps after a large text was freed back
+  // to the system; called after such a text was let go of.  The default keeps it.
+  virtual void ReleaseFreeMemory() {}
+
   // Puts the screen's pointer back to its default shape (at the end of a run that
   // showed a dialog).
   virtual void RestoreDefaultPointer() {}

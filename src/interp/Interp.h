@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "interp/Errors.h"
+#include "interp/FunctionTraits.h"
 #include "interp/Host.h"
 #include "interp/ListTarget.h"
 #include "interp/PreScan.h"
@@ -57,6 +59,8 @@ class RunResource {
 struct Interp;
 class LineObserver;
 using CommandHandler = void (*)(Interp&);
+// The traits of every function row (FunctionTraits.h), nullptr for a row without any.
+using FunctionTraitsTable = std::array<const FunctionTraits*, kFunctionCount>;
 using FunctionHandler = void (*)(Interp&, std::string& result);
 
 // A loaded extension library as the core sees it.  The desktop layer loads the module
@@ -180,6 +184,15 @@ struct Interp {
   // one is set the main loop goes to its host-call branch before every line.
   LineObserver* lineObserver = nullptr;
   // kMaxTextLength; tests lower it to reach the limit with little memory.
+  //
+  // Invariant: while a parameter is scanned, this limit is read only to compare the
+  // length the line being expanded has or may grow to (the scanner's and evaluator's
+  // splices, the plans' bound) with it.  AppendInPlace relies on that: it leaves a
+  // variable's value out of the line and lowers the limit by the value's length less
+  // the reference's two characters for the time of its scan (LimitLowered, Append.cpp),
+  // so that each of those checks answers as it would with the value in the line.  A
+  // check of another text against the limit (LIST LOADFILE's lines) belongs to a
+  // command, never to a scan.
   size_t maxTextLength = kMaxTextLength;
   // "%X = %X..." appends to the variable in place (AppendInPlace); tests and the fuzz
   // target turn it off to compare with the plain assignment.
@@ -195,6 +208,9 @@ struct Interp {
   // families claiming the same row).
   std::array<CommandHandler, kCommandCount> commands{};
   std::array<FunctionHandler, kFunctionCount> functions{};
+  // Beside each function's handler, the traits its row stated (none for every row
+  // without a handler).
+  FunctionTraitsTable functionTraits{};
   int32_t refusedInstalls = 0;
 
   // Set when the run reached a command or function this build does not have: its
@@ -239,10 +255,28 @@ inline void SetErrorIfNone(Interp& in, RunError e) {
 void ClearHandlers(Interp& in);
 
 // Puts a handler into its row.  A row takes one handler: a second install is refused
-// (false, counted in refusedInstalls) and the first handler stays.
+// (false, counted in refusedInstalls) and the first handler and its traits stay.
 bool InstallCommand(Interp& in, Cmd cmd, CommandHandler handler);
-bool InstallFunction(Interp& in, Fn fn, FunctionHandler handler);
+bool InstallFunction(Interp& in, Fn fn, FunctionHandler handler,
+                     const FunctionTraits* traits = nullptr);
 bool InstallListOperation(Interp& in, ListOp op, ListOperationHandler handler);
+
+// A family's install rows: each row is installed as InstallCommand or InstallFunction
+// installs it, refusals counted the same way.  A family keeps its rows in one
+// `constexpr` array beside its installer:
+//   constexpr FunctionRow kRows[] = {{Fn::Len, Len, &kPure}, {Fn::Upper, Upper}};
+//   void InstallTextFunctions(Interp& in) { InstallFunctions(in, kRows); }
+struct CommandRow {
+  Cmd cmd;
+  CommandHandler handler;
+};
+struct FunctionRow {
+  Fn fn;
+  FunctionHandler handler;
+  const FunctionTraits* traits = nullptr;  // static; nullptr: none
+};
+void InstallCommands(Interp& in, std::span<const CommandRow> rows);
+void InstallFunctions(Interp& in, std::span<const FunctionRow> rows);
 
 // Sets the start values of a run (commandLine is the raw command line; firstField is 1
 // for the plain runtime and 2 for a compiled script, whose own path is the first field).

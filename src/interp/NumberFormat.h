@@ -10,6 +10,9 @@ namespace cv {
 // no trailing blanks.  An exponent alone ("E5") is the number 0.
 bool ParseFixedPoint(std::string_view text, double& value);
 
+// The order of two numbers that comparisons read with ParseFixedPoint: < 0, 0 or > 0.
+inline int NumberOrder(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
+
 // The syntax of the floating-point functions: the given decimal separator, optional
 // blanks around, an exponent whose digits may be missing.  False for text that is not
 // a number and for values beyond the range of a double.

@@ -5,13 +5,15 @@
 // read again.  So what a scan of the first parameter will meet (plain text, variable
 // references, calls and where their arguments end) depends on the script's text alone
 // and is found once per line.  A parameter whose plan is "plain" (no quotes, every call
-// one of the functions below with all of its arguments present up to its ")") is then
-// evaluated piece by piece: each argument is handed to the function as a view of the
-// original text, of a variable or of a small buffer, and the line receives the finished
-// value in one splice.  The cursor, the line, the error code and the OK flag end as the
-// text splice leaves them; whenever that cannot be shown from the plan (a function
-// reads fewer arguments than the call has, a result is long, the line could reach the
-// longest text), the parameter is read again by the text splice from the untouched line.
+// of a function whose row says it is pure (FunctionTraits.h), with all of its arguments
+// present up to its ")") is then evaluated piece by piece: each argument is handed to the
+// function as a view of the original text, of a variable or of a small buffer, and the
+// line receives the finished value in one splice.  The cursor, the line, the error code
+// and the OK flag end as the text splice leaves them; whenever that cannot be shown from
+// the plan (a function reads fewer arguments than the call has, a result is long, the
+// line could reach the longest text), the parameter is read again by the text splice
+// from the untouched line.  The plans' own files: Plan.h (what a plan holds),
+// PlanBuilder.cpp (building one) and PreScan.cpp (evaluating it).
 #pragma once
 
 #include <cstdint>
@@ -20,18 +22,18 @@
 #include <string_view>
 #include <vector>
 
-#include "interp/Tables.h"
-
 namespace cv {
 
 struct Interp;
 
 struct ParamPlan;
 struct PlanFrame;
-
-inline constexpr int32_t kLabelNotCached = -2;
 struct PlanStore;
 
+inline constexpr int32_t kLabelNotCached = -2;
+
+// The plans of one run and the planned call being run.  The plans' own files (Plan.h)
+// build and evaluate them; the rest of the engine asks only the questions below.
 class PreScan {
  public:
   PreScan();
@@ -39,27 +41,31 @@ class PreScan {
   PreScan(const PreScan&) = delete;
   PreScan& operator=(const PreScan&) = delete;
 
+  // Forgets every plan, for a script of that many lines.
   void Reset(size_t lineCount);
-  // The plan of line i's first parameter, read from the 1-based position entry (blanks
-  // before it are skipped; built on first use).  A line read from another position than
-  // the first gets a plan that is not plain.
-  ParamPlan& Plan(const std::string& line, int32_t i, int32_t entry);
 
-  // Set while a planned call runs: the argument readers take its arguments from here.
-  PlanFrame* frame = nullptr;
-  // Set when a planned evaluation has to be given up.
-  bool failed = false;
-  // The literal plan that served the last NextParamView, for label lookups.
-  ParamPlan* served = nullptr;
+  // Whether a planned call is running: the argument readers then take its arguments
+  // from the plan (PlannedNextArg).
+  bool InPlannedCall() const { return frame_ != nullptr; }
+  // The literal plan that served the last NextParamView (for label lookups), or nullptr.
+  ParamPlan* Served() const { return served_; }
+  void Serve(ParamPlan* plan) { served_ = plan; }
+
+  // For the plans' own files: the call being run (nullptr outside one), entered and left
+  // in nesting order, and the plans with their buffers.
+  PlanFrame* CurrentCall() const { return frame_; }
+  void EnterCall(PlanFrame* call) { frame_ = call; }
+  PlanStore& Store() { return *store_; }
+  const PlanStore& Store() const { return *store_; }
+
   // Parameters read through their plans in this run.
   size_t planned = 0;
-  // The plans and the argument buffers.
-  std::unique_ptr<PlanStore> store;
-};
 
-// The functions whose handlers read their arguments only through the argument readers
-// and change nothing but their result, ErrorCode and OkFlag.
-bool IsPlanFunction(Fn fn);
+ private:
+  PlanFrame* frame_ = nullptr;
+  ParamPlan* served_ = nullptr;
+  std::unique_ptr<PlanStore> store_;
+};
 
 // Reads the first parameter of the freshly loaded line through its plan: true with the
 // cursor and line as NextParamView leaves them; false (nothing changed) when the text

@@ -93,8 +93,19 @@ bool InstallCommand(Interp& in, Cmd cmd, CommandHandler handler) {
   return InstallOnce(in, in.commands[static_cast<size_t>(cmd)], handler);
 }
 
-bool InstallFunction(Interp& in, Fn fn, FunctionHandler handler) {
-  return InstallOnce(in, in.functions[static_cast<size_t>(fn)], handler);
+bool InstallFunction(Interp& in, Fn fn, FunctionHandler handler, const FunctionTraits* traits) {
+  const size_t row = static_cast<size_t>(fn);
+  if (!InstallOnce(in, in.functions[row], handler)) return false;
+  in.functionTraits[row] = traits;
+  return true;
+}
+
+void InstallCommands(Interp& in, std::span<const CommandRow> rows) {
+  for (const CommandRow& row : rows) InstallCommand(in, row.cmd, row.handler);
+}
+
+void InstallFunctions(Interp& in, std::span<const FunctionRow> rows) {
+  for (const FunctionRow& row : rows) InstallFunction(in, row.fn, row.handler, row.traits);
 }
 
 bool InstallListOperation(Interp& in, ListOp op, ListOperationHandler handler) {
@@ -104,6 +115,7 @@ bool InstallListOperation(Interp& in, ListOp op, ListOperationHandler handler) {
 void ClearHandlers(Interp& in) {
   in.commands.fill(nullptr);
   in.functions.fill(nullptr);
+  in.functionTraits.fill(nullptr);
   in.listOperations.fill(nullptr);
   in.refusedInstalls = 0;
 }

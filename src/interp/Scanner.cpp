@@ -266,7 +266,7 @@ __attribute__((noinline)) std::string_view ScanParamView(Interp& in) {
 
 std::string_view NextParamView(Interp& in) {
   CommandCursor& c = in.cursor;
-  in.prescan.served = nullptr;
+  in.prescan.Serve(nullptr);
   if (c.fresh) {
     c.fresh = false;
     std::string_view planned;
@@ -289,7 +289,7 @@ std::string NextParamRequired(Interp& in) {
 }
 
 std::string_view NextArgView(Interp& in) {
-  if (in.prescan.frame != nullptr) return PlannedNextArg(in);
+  if (in.prescan.InPlannedCall()) return PlannedNextArg(in);
   CommandCursor& c = in.cursor;
   c.fresh = false;
   if (c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')') ++c.pos;
@@ -316,7 +316,7 @@ int32_t NextArgInt(Interp& in) {
 }
 
 ArgPlace PlaceOfArg(const Interp& in, std::string_view arg) {
-  if (in.prescan.frame != nullptr || arg.empty()) return {arg.data(), 0, arg.size()};
+  if (in.prescan.InPlannedCall() || arg.empty()) return {arg.data(), 0, arg.size()};
   return {nullptr, static_cast<size_t>(arg.data() - in.cursor.line.data()), arg.size()};
 }
 
@@ -326,7 +326,7 @@ std::string_view ArgAt(const Interp& in, ArgPlace place) {
 }
 
 bool MoreArgs(const Interp& in) {
-  if (in.prescan.frame != nullptr) return !PlannedArgsDone(in);
+  if (in.prescan.InPlannedCall()) return !PlannedArgsDone(in);
   const CommandCursor& c = in.cursor;
   return c.pos <= c.Len() && c.line[static_cast<size_t>(c.pos - 1)] != ')';
 }

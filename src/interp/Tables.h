@@ -8,12 +8,13 @@
 // position.
 //
 // Adding a command: add its row to the X-list of its table (position, enum name, word),
-// write `void Name(Interp&)` and install it with InstallCommand (Interp.h) from the
-// installer of its family, and call a new family's installer from its build's list:
-// InstallCoreLibraries (src/lib/) or InstallDesktopLibraries (src/desktop/).  A row without a
-// handler ends the run as unavailable.  Adding a function: the same with its group's
-// X-list, `void Name(Interp&, std::string& result)` and InstallFunction; nothing counts
-// the rows by hand.
+// write `void Name(Interp&)` and add `{Cmd::Name, Name}` to the CommandRow array of its
+// family (Interp.h), and call a new family's installer from its build's list:
+// InstallCoreLibraries (src/lib/) or InstallDesktopLibraries (src/desktop/).  A row
+// without a handler ends the run as unavailable.  Adding a function: the same with its
+// group's X-list, `void Name(Interp&, std::string& result)` and a FunctionRow, whose traits
+// (FunctionTraits.h) say whether the per-line plans may run it; nothing counts the rows
+// by hand.
 #pragma once
 
 #include <cstdint>

@@ -18,10 +18,22 @@
 #else
 #include <sys/resource.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace cv {
 
 void ConsoleHost::ProcessMessages(Interp& in) { SetLinesToHostCall(in, INT32_MAX); }
+
+// glibc's allocator keeps the top of its heap up to a threshold that grows with the
+// blocks it has seen; malloc_trim hands it back.  Other C libraries (the Windows heap)
+// give large blocks back when they are freed.
+void ConsoleHost::ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 void ConsoleHost::Sleep(int32_t milliseconds) {
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

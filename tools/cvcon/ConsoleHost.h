@@ -24,6 +24,7 @@ class ConsoleHost final : public Host {
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
   bool ExistingFullPath(const std::string& name, std::string& fullPath) override;
   void SetPriorityClass(int32_t priorityClass) override;
+  void ReleaseFreeMemory() override;
 
   // ConsoleFiles.cpp: the clock, the environment, the locale and the file system.
   LocaleConventions ReadLocale() override;
