@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ChooserRules.h"
 #include "dialogs/DlgForm.h"
 #include "interp/Scanner.h"
 #include "win/ComInit.h"

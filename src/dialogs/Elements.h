@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "dialogs/DefinitionFields.h"
 #include "dialogs/DlgForm.h"
+#include "dialogs/ElementOptions.h"
 
 namespace cv::dialogs {
 
