@@ -1,4 +1,5 @@
-// The words and texts of the choosers: @DIRDLG's folder roots and @FILEDLG's filter.
+// The words and texts of the choosers: @DIRDLG's folder roots with their folders'
+// numbers, and @FILEDLG's filter.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +11,20 @@
 
 namespace cv::dialogs {
 
-// Folder roots of @DIRDLG.
+// Folder roots of @DIRDLG, each with the number of its folder (the system's CSIDL
+// values, proved equal where the folder browser is called).
+inline constexpr int kFolderDesktop = 0x0000;
+inline constexpr int kFolderStartMenu = 0x000B;
+inline constexpr int kFolderDrives = 0x0011;
+inline constexpr int kFolderNetwork = 0x0012;
+
 enum class FolderRoot : uint8_t { None, Drives, Desktop, StartMenu, Network };
-inline constexpr auto kFolderRoots = MakeKeywords<FolderRoot>(
+inline constexpr auto kFolderRoots = MakeKeywords<FolderRoot, int>(
     "DRIVESDESKTOPSTARTMENUNETWORK", {
-                                         {1, FolderRoot::Drives, "DRIVES"},
-                                         {7, FolderRoot::Desktop, "DESKTOP"},
-                                         {14, FolderRoot::StartMenu, "STARTMENU"},
-                                         {23, FolderRoot::Network, "NETWORK"},
+                                         {1, FolderRoot::Drives, "DRIVES", kFolderDrives},
+                                         {7, FolderRoot::Desktop, "DESKTOP", kFolderDesktop},
+                                         {14, FolderRoot::StartMenu, "STARTMENU", kFolderStartMenu},
+                                         {23, FolderRoot::Network, "NETWORK", kFolderNetwork},
                                      });
 
 // @FILEDLG's filter: "*.ext" becomes "EXT files (*.ext)|*.ext" (up to three characters
