@@ -6,30 +6,21 @@
 namespace cv {
 namespace {
 
-// PriorityNames.
+// PriorityNames, each with its priority class.
 enum class PriorityWord : uint8_t { None, High, RealTime, Idle };
-constexpr auto kPriorityNames =
-    MakeKeywords<PriorityWord>("HIGHREALTIMEIDLE", {
-                                                       {1, PriorityWord::High, "HIGH"},
-                                                       {5, PriorityWord::RealTime, "REALTIME"},
-                                                       {13, PriorityWord::Idle, "IDLE"},
-                                                   });
+constexpr auto kPriorityNames = MakeKeywords<PriorityWord, int32_t>(
+    "HIGHREALTIMEIDLE", {
+                            {1, PriorityWord::High, "HIGH", kPriorityHigh},
+                            {5, PriorityWord::RealTime, "REALTIME", kPriorityRealTime},
+                            {13, PriorityWord::Idle, "IDLE", kPriorityIdle},
+                        });
 
 constexpr size_t kMaxParameters = 1024;
 
 }  // namespace
 
 int32_t PriorityClassFor(std::string_view word) {
-  switch (kPriorityNames.Find(word)) {
-    case PriorityWord::High:
-      return kPriorityHigh;
-    case PriorityWord::RealTime:
-      return kPriorityRealTime;
-    case PriorityWord::Idle:
-      return kPriorityIdle;
-    default:
-      return kPriorityNormal;  // an empty word and any other
-  }
+  return kPriorityNames.FindValue(word).value_or(kPriorityNormal);  // empty and any other
 }
 
 RunLine SplitRunLine(std::string_view line) {

@@ -31,12 +31,12 @@ inline constexpr uint32_t kExitReboot = 2;
 inline constexpr uint32_t kExitPowerOff = 9;  // shut down and power off
 
 enum class ExitWinWord : uint8_t { None, Shutdown, PowerOff, Reboot };
-inline constexpr auto kExitWinWords =
-    MakeKeywords<ExitWinWord>("SHUTDOWNPOWEROFFREBOOT", {
-                                                            {1, ExitWinWord::Shutdown, "SHUTDOWN"},
-                                                            {9, ExitWinWord::PowerOff, "POWEROFF"},
-                                                            {17, ExitWinWord::Reboot, "REBOOT"},
-                                                        });
+inline constexpr auto kExitWinWords = MakeKeywords<ExitWinWord, uint32_t>(
+    "SHUTDOWNPOWEROFFREBOOT", {
+                                  {1, ExitWinWord::Shutdown, "SHUTDOWN", kExitShutdown},
+                                  {9, ExitWinWord::PowerOff, "POWEROFF", kExitPowerOff},
+                                  {17, ExitWinWord::Reboot, "REBOOT", kExitReboot},
+                              });
 
 // EXITWIN's word to the shut-down flags: the position of its first occurrence in
 // "SHUTDOWNPOWEROFFREBOOT" picks them; an empty word or one that does not occur at all
@@ -45,16 +45,7 @@ inline constexpr auto kExitWinWords =
 inline std::optional<uint32_t> ExitWindowsFlags(std::string_view word) {
   const int32_t position = KeywordPosition(word, kExitWinWords.Text());
   if (position == 0) return kExitShutdown;
-  switch (kExitWinWords.At(position)) {
-    case ExitWinWord::Shutdown:
-      return kExitShutdown;
-    case ExitWinWord::PowerOff:
-      return kExitPowerOff;
-    case ExitWinWord::Reboot:
-      return kExitReboot;
-    default:
-      return std::nullopt;
-  }
+  return kExitWinWords.ValueAt(position);
 }
 
 }  // namespace cv::desktop

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "interp/Scanner.h"
@@ -11,15 +12,20 @@
 namespace cv::desktop {
 namespace {
 
+// A root name's key by its number (HKEY_CLASSES_ROOT is 0x80000000, and so on): a key
+// handle is no constant, so each row carries the number and RegistryRoot makes the
+// handle of it as the system's headers do.
+constexpr LONG PredefinedKey(uint32_t number) { return static_cast<LONG>(number); }
+
 enum class RootWord : uint8_t { None, Root, CurUser, Users, Local, Stats };
-constexpr auto kRootWords =
-    MakeKeywords<RootWord>("ROOTCURUSERSLOCALSTATS", {
-                                                         {1, RootWord::Root, "ROOT"},
-                                                         {5, RootWord::CurUser, "CURUSER"},
-                                                         {8, RootWord::Users, "USERS"},
-                                                         {13, RootWord::Local, "LOCAL"},
-                                                         {18, RootWord::Stats, "STATS"},
-                                                     });
+constexpr auto kRootWords = MakeKeywords<RootWord, LONG>(
+    "ROOTCURUSERSLOCALSTATS", {
+                                  {1, RootWord::Root, "ROOT", PredefinedKey(0x80000000)},
+                                  {5, RootWord::CurUser, "CURUSER", PredefinedKey(0x80000001)},
+                                  {8, RootWord::Users, "USERS", PredefinedKey(0x80000003)},
+                                  {13, RootWord::Local, "LOCAL", PredefinedKey(0x80000002)},
+                                  {18, RootWord::Stats, "STATS", PredefinedKey(0x80000006)},
+                              });
 
 enum class RegistryWord : uint8_t { None, Write, Delete };
 constexpr auto kRegistryWords = MakeKeywords<RegistryWord>(
@@ -91,20 +97,8 @@ void WriteValue(Interp& in, HKEY root, const std::string& keyPath) {
 }  // namespace
 
 HKEY RegistryRoot(std::string_view name) {
-  switch (kRootWords.Find(name)) {
-    case RootWord::Root:
-      return HKEY_CLASSES_ROOT;
-    case RootWord::CurUser:
-      return HKEY_CURRENT_USER;
-    case RootWord::Users:
-      return HKEY_USERS;
-    case RootWord::Local:
-      return HKEY_LOCAL_MACHINE;
-    case RootWord::Stats:
-      return HKEY_DYN_DATA;
-    default:
-      return nullptr;
-  }
+  const std::optional<LONG> key = kRootWords.FindValue(name);
+  return key ? reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(*key)) : nullptr;
 }
 
 void RegistryCommand(Interp& in) {

@@ -5,6 +5,9 @@
 namespace cv::dialogs {
 namespace {
 
+enum class CheckOption : uint8_t { None, Click };
+constexpr auto kCheckOptions = MakeOptionWords<CheckOption>({{CheckOption::Click, "CLICK"}});
+
 // Any state other than 1 (checked) and 2 (greyed) shows the box unchecked.
 WPARAM CheckState(int32_t state) {
   return state == 1 ? BST_CHECKED : (state == 2 ? BST_INDETERMINATE : BST_UNCHECKED);
@@ -54,11 +57,7 @@ void BuildCheck(ElementBuild& b) {
                             b.form.NextControlId()));
   SendMessageA(box->Window(), BM_SETCHECK, CheckState(state), 0);  // no event while built
   auto& e = static_cast<CheckElement&>(AddElement(b, std::move(box), g));
-  ReadOptions(b, e, [&](const std::string& word) {
-    if (word != "CLICK") return false;
-    e.raisesClick = true;
-    return true;
-  });
+  ReadOptions(b, e, kCheckOptions, [&](CheckOption) { e.raisesClick = true; });
 }
 
 }  // namespace cv::dialogs

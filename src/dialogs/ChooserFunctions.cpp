@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ChooserRules.h"
 #include "dialogs/DlgForm.h"
 #include "interp/Scanner.h"
 #include "win/ComInit.h"
@@ -72,19 +73,14 @@ void FileDlg(Interp& in, std::string& r) {
   remembered = r;
 }
 
+// The folder roots' numbers are the system's.
+static_assert(kFolderDrives == CSIDL_DRIVES && kFolderDesktop == CSIDL_DESKTOP &&
+              kFolderStartMenu == CSIDL_STARTMENU && kFolderNetwork == CSIDL_NETWORK);
+
 // The top of the browser's tree for a root word; a word that names none of the roots
 // gives the drives.
 int FolderRootId(std::string_view word) {
-  switch (kFolderRoots.Find(word)) {
-    case FolderRoot::Desktop:
-      return CSIDL_DESKTOP;
-    case FolderRoot::StartMenu:
-      return CSIDL_STARTMENU;
-    case FolderRoot::Network:
-      return CSIDL_NETWORK;
-    default:
-      return CSIDL_DRIVES;
-  }
+  return kFolderRoots.FindValue(word).value_or(kFolderDrives);
 }
 
 // @DIRDLG(caption, root): the chosen folder's path; OkFlag tells whether one was chosen.

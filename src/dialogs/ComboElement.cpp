@@ -11,6 +11,13 @@
 namespace cv::dialogs {
 namespace {
 
+constexpr auto kComboOptions = MakeOptionWords<ListOption>({
+    {ListOption::Sorted, "SORTED"},
+    {ListOption::PickOnly, "LIST"},
+    {ListOption::Click, "CLICK"},
+    {ListOption::Exit, "EXIT"},
+});
+
 constexpr int kDroppedItems = 8;
 
 class ComboElement final : public ListControlElement {
@@ -64,16 +71,9 @@ void BuildCombo(ElementBuild& b) {
   if (!ReadGeometry(b, 180, DefaultLineHeight(b.form), g)) return;
   std::string text = b.fields.Raw();
   auto& e = static_cast<ComboElement&>(AddElement(b, std::make_unique<ComboElement>(b.form), g));
-  e.ReadListOptions(b, [&](const std::string& word) {
-    if (word == "LIST") {
-      e.pickOnly = true;
-      return true;
-    }
-    if (word == "EXIT") {
-      e.raisesExit = true;
-      return true;
-    }
-    return false;
+  e.ReadListOptions(b, kComboOptions, [&](ListOption option) {
+    if (option == ListOption::PickOnly) e.pickOnly = true;
+    if (option == ListOption::Exit) e.raisesExit = true;
   });
   DWORD style = WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL;
   style |= e.pickOnly ? CBS_DROPDOWNLIST : CBS_DROPDOWN;

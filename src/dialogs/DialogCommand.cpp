@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "dialogs/DialogWords.h"
 #include "dialogs/DlgForm.h"
 #include "interp/Scanner.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "dialogs/DefinitionRules.h"
+#include "dialogs/StyleRules.h"
 #include "interp/ListTarget.h"
 #include "win/Handles.h"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogs/DialogElement.h"
+#include "dialogs/GeometryRules.h"
 #include "interp/Interp.h"
 // clang-format off
 #include "win/Application.h"  // windows.h before the other Windows headers

@@ -6,6 +6,12 @@
 namespace cv::dialogs {
 namespace {
 
+enum class EditOption : uint8_t { None, Password, Exit };
+constexpr auto kEditOptions = MakeOptionWords<EditOption>({
+    {EditOption::Password, "PASSWORD"},
+    {EditOption::Exit, "EXIT"},
+});
+
 class EditElement final : public DialogElement {
  public:
   explicit EditElement(TDlgForm& form) : DialogElement(form, ElementKind::Edit) {}
@@ -37,17 +43,18 @@ void BuildEdit(ElementBuild& b) {
                              b.form.NextControlId()));
   SendMessageA(edit->Window(), EM_SETLIMITTEXT, 0, 0);  // no limit but memory
   auto& e = static_cast<EditElement&>(AddElement(b, std::move(edit), g));
-  ReadOptions(b, e, [&](const std::string& word) {
-    if (word == "PASSWORD") {
-      SendMessageA(e.Window(), EM_SETPASSWORDCHAR, '*', 0);
-      InvalidateRect(e.Window(), nullptr, TRUE);
-      return true;
+  ReadOptions(b, e, kEditOptions, [&](EditOption option) {
+    switch (option) {
+      case EditOption::Password:
+        SendMessageA(e.Window(), EM_SETPASSWORDCHAR, '*', 0);
+        InvalidateRect(e.Window(), nullptr, TRUE);
+        break;
+      case EditOption::Exit:
+        e.raisesExit = true;
+        break;
+      default:
+        break;
     }
-    if (word == "EXIT") {
-      e.raisesExit = true;
-      return true;
-    }
-    return false;
   });
 }
 

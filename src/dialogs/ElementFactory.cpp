@@ -2,6 +2,7 @@
 // option reading and the definitions that make no control (STYLE, DLGTYPE, POPUP).
 #include <stdexcept>
 
+#include "dialogs/DialogWords.h"
 #include "dialogs/Elements.h"
 
 namespace cv::dialogs {

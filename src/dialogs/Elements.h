@@ -3,9 +3,13 @@
 // file of its kind).  ElementFactory.cpp picks the builder by the type word.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "dialogs/DefinitionFields.h"
 #include "dialogs/DlgForm.h"
+#include "dialogs/ElementOptions.h"
 
 namespace cv::dialogs {
 
@@ -49,20 +53,29 @@ DialogElement& AddElement(ElementBuild& b, std::unique_ptr<DialogElement> elemen
 // element takes; anything else is error 16.
 void ApplyFontStyle(ElementBuild& b, DialogElement& element, const std::string& styleName);
 
-// Reads every remaining field as an option of TEXT, EDIT, CHECK, RADIO, LIST or COMBO:
-// a style name applies the style; otherwise option(UPPER-CASED WORD) says whether the
-// kind knows the word; neither is error 16.  Empty fields are skipped.
-template <class Option>
-void ReadOptions(ElementBuild& b, DialogElement& element, Option&& option) {
-  while (b.fields.More()) {
-    std::string field = b.fields.Raw();
-    if (field.empty()) continue;
-    if (const DialogStyle* style = b.form.Styles().Find(field)) {
-      element.ApplyStyle(*style);
-      continue;
-    }
-    if (!option(UpperAscii(field))) SetError(b.in, RunError::UnknownElementOption);
+// One option field of TEXT, EDIT, CHECK, RADIO, LIST or COMBO: an empty field is none;
+// a style name applies the style; otherwise the field is looked up as a whole word, in
+// any case, in the kind's options and apply(option) runs; neither is error 16.
+template <class Id, size_t Rows, class Apply>
+void ReadOption(ElementBuild& b, DialogElement& element, std::string_view field,
+                const OptionWords<Id, Rows>& options, Apply&& apply) {
+  if (field.empty()) return;
+  if (const DialogStyle* style = b.form.Styles().Find(field)) {
+    element.ApplyStyle(*style);
+    return;
   }
+  const Id option = options.Find(field);
+  if (option == Id::None)
+    SetError(b.in, RunError::UnknownElementOption);
+  else
+    apply(option);
+}
+
+// Every remaining field as one option (ReadOption), until no field text is left.
+template <class Id, size_t Rows, class Apply>
+void ReadOptions(ElementBuild& b, DialogElement& element, const OptionWords<Id, Rows>& options,
+                 Apply&& apply) {
+  while (b.fields.More()) ReadOption(b, element, b.fields.Raw(), options, apply);
 }
 
 void BuildBitmap(ElementBuild& b);

@@ -78,6 +78,10 @@ class ControlList final : public ListTarget {
   const ListMessages& m_;
 };
 
+// The options of list boxes and combo boxes; each kind's table (beside its builder)
+// names the ones it takes.
+enum class ListOption : uint8_t { None, Sorted, Click, PickOnly, Exit };
+
 // A list box or combo box element: its list, and the options both kinds read.
 class ListControlElement : public DialogElement {
  public:
@@ -86,20 +90,19 @@ class ListControlElement : public DialogElement {
 
   ListTarget* AsList() override { return &list_; }
 
-  // Reads the options: a style, SORTED, CLICK, and the words extra(WORD) accepts.  They
-  // come before the control is made, since its sorting is fixed then.
-  template <class Extra>
-  void ReadListOptions(ElementBuild& b, Extra&& extra) {
-    ReadOptions(b, *this, [&](const std::string& word) {
-      if (word == "SORTED") {
+  // Reads the options of the kind's table: SORTED and CLICK here, the others through
+  // extra(option).  They come before the control is made, since its sorting is fixed
+  // then.
+  template <size_t Rows, class Extra>
+  void ReadListOptions(ElementBuild& b, const OptionWords<ListOption, Rows>& options,
+                       Extra&& extra) {
+    ReadOptions(b, *this, options, [&](ListOption option) {
+      if (option == ListOption::Sorted)
         list_.sorted = true;
-        return true;
-      }
-      if (word == "CLICK") {
+      else if (option == ListOption::Click)
         raisesClick_ = true;
-        return true;
-      }
-      return extra(word);
+      else
+        extra(option);
     });
   }
   bool Sorted() const { return list_.sorted; }

@@ -6,6 +6,11 @@
 namespace cv::dialogs {
 namespace {
 
+constexpr auto kListOptions = MakeOptionWords<ListOption>({
+    {ListOption::Sorted, "SORTED"},
+    {ListOption::Click, "CLICK"},
+});
+
 class ListElement final : public ListControlElement {
  public:
   explicit ListElement(TDlgForm& form)
@@ -45,7 +50,7 @@ void BuildList(ElementBuild& b) {
   auto& e = static_cast<ListElement&>(AddElement(b, std::make_unique<ListElement>(b.form), g));
   // LBS_NOINTEGRALHEIGHT: the exact size asked for, not a whole number of items.
   const DWORD style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
-  e.ReadListOptions(b, [](const std::string&) { return false; });
+  e.ReadListOptions(b, kListOptions, [](ListOption) {});
   e.Create(b, g, "LISTBOX", style | (e.Sorted() ? LBS_SORT : 0), WS_EX_CLIENTEDGE);
 }
 

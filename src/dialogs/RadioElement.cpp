@@ -16,6 +16,9 @@
 namespace cv::dialogs {
 namespace {
 
+enum class RadioOption : uint8_t { None, Click };
+constexpr auto kRadioOptions = MakeOptionWords<RadioOption>({{RadioOption::Click, "CLICK"}});
+
 constexpr const char* kRadioGroupClass = "CorvaneRadioGroup";
 constexpr int32_t kUnscaledItemHeight = 18;
 constexpr int kNoItem = -1;
@@ -205,11 +208,7 @@ void BuildRadio(ElementBuild& b) {
   group->Fill(caption, std::move(items));
   group->Select(group->Match(selected), false);  // no event while built
   auto& e = static_cast<RadioElement&>(AddElement(b, std::move(group), g));
-  ReadOptions(b, e, [&](const std::string& word) {
-    if (word != "CLICK") return false;
-    e.raisesClick = true;
-    return true;
-  });
+  ReadOptions(b, e, kRadioOptions, [&](RadioOption) { e.raisesClick = true; });
 }
 
 }  // namespace cv::dialogs

@@ -8,6 +8,10 @@
 namespace cv::dialogs {
 namespace {
 
+enum class TextOption : uint8_t { None, Transparent };
+constexpr auto kTextOptions =
+    MakeOptionWords<TextOption>({{TextOption::Transparent, "TRANSPARENT"}});
+
 constexpr int32_t kWrapHeight = 30;
 
 class TextElement final : public DialogElement {
@@ -84,13 +88,7 @@ void BuildText(ElementBuild& b) {
                               b.form.NextControlId()));
   label->FitToText();
   auto& e = static_cast<TextElement&>(AddElement(b, std::move(label), g));
-  if (option.empty()) return;
-  if (const DialogStyle* style = b.form.Styles().Find(option))
-    e.ApplyStyle(*style);
-  else if (EqualsIgnoreCase(option, "TRANSPARENT"))
-    e.MakeTransparent();
-  else
-    SetError(b.in, RunError::UnknownElementOption);
+  ReadOption(b, e, option, kTextOptions, [&](TextOption) { e.MakeTransparent(); });
 }
 
 }  // namespace cv::dialogs
