@@ -37,9 +37,11 @@ if(TARGET corvane_win)
     endif()
   endforeach()
 endif()
-# The host's file functions (FILE, DIRECTORY and the like) are as cold.
+# The host's file functions (FILE, DIRECTORY and the like) and the opening of the trace and
+# profile files are as cold.
 if(TARGET corvane_host)
-  set_property(SOURCE ${CORVANE_ROOT}/src/host/HostFiles.cpp TARGET_DIRECTORY corvane_host
+  set_property(SOURCE ${CORVANE_ROOT}/src/host/HostFiles.cpp
+    ${CORVANE_ROOT}/src/host/RunObservers.cpp TARGET_DIRECTORY corvane_host
     APPEND PROPERTY COMPILE_OPTIONS -Os)
 endif()
 

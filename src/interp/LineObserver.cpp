@@ -39,30 +39,34 @@ void LineProfile::BeforeLine(const Interp& in, int32_t lineNumber) {
 
 void LineProfile::Report(std::FILE* out, size_t most) {
   Close(Clock::now());
-  std::vector<int32_t> order;
   Clock::duration total{};
   uint64_t runs = 0;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].runs == 0) continue;
-    order.push_back(static_cast<int32_t>(i));
-    total += lines_[i].time;
-    runs += lines_[i].runs;
+  size_t seen = 0;
+  for (const Entry& e : lines_) {
+    if (e.runs == 0) continue;
+    total += e.time;
+    runs += e.runs;
+    ++seen;
   }
-  // Costliest first; equal times in line order.
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return lines_[static_cast<size_t>(a)].time > lines_[static_cast<size_t>(b)].time;
-  });
   using Ms = std::chrono::duration<double, std::milli>;
   const double totalMs = Ms(total).count();
+  const size_t shown = std::min(most, seen);
   std::fprintf(out, "%s: profile: %llu lines run in %.3f ms; the %zu costliest lines:\n",
-               fileName_.c_str(), static_cast<unsigned long long>(runs), totalMs,
-               std::min(most, order.size()));
-  for (size_t k = 0; k < order.size() && k < most; ++k) {
-    const int32_t line = order[k];
-    const Entry& e = lines_[static_cast<size_t>(line)];
+               fileName_.c_str(), static_cast<unsigned long long>(runs), totalMs, shown);
+  // The costliest line not shown yet, `shown` times over (equal times in line order): a
+  // report is written once, and a plain scan is the least code.
+  std::vector<bool> taken(lines_.size());
+  for (size_t k = 0; k < shown; ++k) {
+    size_t best = lines_.size();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].runs == 0 || taken[i]) continue;
+      if (best == lines_.size() || lines_[i].time > lines_[best].time) best = i;
+    }
+    taken[best] = true;
+    const Entry& e = lines_[best];
     const double ms = Ms(e.time).count();
-    std::fprintf(out, "%s:%d: %.1f%% of the time, %.3f ms in %llu run%s: %s\n", fileName_.c_str(),
-                 line + 1, totalMs > 0 ? 100.0 * ms / totalMs : 0.0, ms,
+    std::fprintf(out, "%s:%zu: %.1f%% of the time, %.3f ms in %llu run%s: %s\n", fileName_.c_str(),
+                 best + 1, totalMs > 0 ? 100.0 * ms / totalMs : 0.0, ms,
                  static_cast<unsigned long long>(e.runs), e.runs == 1 ? "" : "s", e.text.c_str());
   }
   std::fflush(out);
