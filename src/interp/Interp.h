@@ -326,4 +326,9 @@ struct EndReport {
 // first, then an unexpected error, then a run time error.
 EndReport EndOfRunReport(const Interp& in);
 
+// The same end in words for a developer's terminal or log, in the form compilers use:
+// "FILE:LINE: run time error N: meaning" (or "FILE:LINE: unexpected error: ..."), LINE
+// the line's own number, then the line as written, indented; empty for a normal end.
+std::string EndOfRunInWords(const Interp& in);
+
 }  // namespace cv

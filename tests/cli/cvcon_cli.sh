@@ -114,6 +114,32 @@ profile=$(cat "$work/profile.txt")
 check "unknown option" 2 "" "unknown option '--tarce'" "$cvcon" --tarce "$work/loop.cvn"
 check "option without a script" 2 "" "usage: cvcon" "$cvcon" --trace
 
+# After the report the language defines (standard output, unchanged), the end of a failed
+# run in words on standard error: FILE:LINE with the line's own number, the error's number
+# and meaning (or an extension library's status), the line as written.
+words_case() {
+  local name=$1 script=$2 want=$3
+  printf '%b' "$script" >"$work/words.cvn"
+  "$cvcon" "$work/words.cvn" >/dev/null 2>"$work/words.err"
+  local status=$?
+  local got
+  got=$(cat "$work/words.err")
+  if [ $status != 1 ] || [ "$got" != "$(printf '%b' "$want")" ]; then
+    echo "FAIL words $name: status $status, got [$got] want [$(printf '%b' "$want")]"
+    failures=$((failures + 1))
+  fi
+}
+words_case "division" 'REM first\n%A = 1\n%B = @DIV(%A,0)\nINFO not reached\n' \
+  "$work/words.cvn:3: run time error 26: the calculation failed\n    %B = @DIV(%A,0)"
+words_case "missing label after a jump" 'GOTO there\n' \
+  "$work/words.cvn:1: run time error 12: no such label\n    GOTO there"
+words_case "unknown command in a subroutine" 'GOSUB sub\nEXIT\n:sub\nFROB 1\n' \
+  "$work/words.cvn:4: run time error 1: unknown command\n    FROB 1"
+words_case "unexpected error" 'LIST 1,CREATE,SORTED\nLIST 1,ADD,b\nLIST 1,INSERT,a\n' \
+  "$work/words.cvn:3: unexpected error: an operation the runtime refuses, calls nested too deep or a text past its limit\n    LIST 1,INSERT,a"
+printf 'INFO fine\n' >"$work/fine.cvn"
+check "no words after a normal end" 0 "fine" "" "$cvcon" "$work/fine.cvn"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1

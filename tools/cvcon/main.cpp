@@ -52,6 +52,9 @@ constexpr const char* kUsage =
     "@SHORTNAME, @CURDIR, @WINDIR, @SYSINFO, @VERINFO, @VOLINFO, @MCI, @FILE, @INIREAD,\n"
     "@REGREAD and the window, keyboard, mouse and dialog functions.\n"
     "\n"
+    "A run time error is reported as the language defines it, on standard output; then in\n"
+    "words on standard error: FILE:LINE: run time error N: meaning, and the line itself.\n"
+    "\n"
     "Exit status: 0 normal end, 1 run time error or unexpected error, 2 bad arguments or\n"
     "unreadable script, 3 the script needs the Windows desktop.\n";
 
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
     case cv::RunEnd::UnexpectedError:
     case cv::RunEnd::RunTimeError:
       host.WriteBoxText(report.text);
+      std::fputs(cv::EndOfRunInWords(in).c_str(), stderr);
       status = 1;
       break;
   }
