@@ -78,6 +78,13 @@ if(CORVANE_REGISTER_TESTS AND CMAKE_CROSSCOMPILING_EMULATOR AND TARGET cvrun)
       $<TARGET_FILE:cvrun> $<TARGET_FILE:cvdrive> ${CORVANE_ROOT}/build/native/cvpack
       $<$<TARGET_EXISTS:cvpack>:$<TARGET_FILE:cvpack>>)
   set_tests_properties(e2e.exitwin PROPERTIES TIMEOUT 180 LABELS e2e RUN_SERIAL TRUE)
+
+  # A headless run: boxes on the standard streams, errors in words, the exit code.
+  add_test(NAME e2e.headless
+    COMMAND ${CORVANE_BASH} ${CORVANE_ROOT}/tests/e2e/headless.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+      $<TARGET_FILE:cvrun> ${CORVANE_ROOT}/build/native/cvpack
+      $<$<TARGET_EXISTS:cvpack>:$<TARGET_FILE:cvpack>>)
+  set_tests_properties(e2e.headless PROPERTIES TIMEOUT 120 LABELS e2e)
 endif()
 
 # The runtime at 144 pixels per inch, in a prefix of its own whose LogPixels says so (the

@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ void LoadScript(Runtime& rt) {
 void ReportUnexpectedError(Runtime& rt) {
   ScriptMessageBox(rt.in, rt.app.Title(), UnexpectedErrorText(rt.in), box::kWarning);
   rt.in.stopFlag = true;
+  rt.exitCode = 1;
 }
 
 // The report of how the run ended, as a warning box.
@@ -68,8 +70,11 @@ void ShowEndReport(Runtime& rt) {
     case RunEnd::UnexpectedError:
     case RunEnd::RunTimeError:
       ScriptMessageBox(in, rt.app.Title(), report.text, box::kWarning);
+      // A headless run also tells it in words, for the log of whoever started it.
+      if (rt.host.Headless()) std::fputs(EndOfRunInWords(in).c_str(), stderr);
       break;
   }
+  if (report.end != RunEnd::Normal) rt.exitCode = 1;
 }
 
 }  // namespace

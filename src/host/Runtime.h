@@ -14,6 +14,9 @@ struct Runtime {
   WinHost& host;          // not owned
   Interp& in;             // not owned
   bool terminated = false;
+  // 1 after a run that ended with an error report, otherwise 0: the exit code of a
+  // headless run (the runtime's exit code is always 0 otherwise).
+  int exitCode = 0;
 };
 
 // Decides the script executable, fills the script, sets the start values and runs it.

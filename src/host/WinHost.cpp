@@ -42,7 +42,8 @@ void WinHost::Sleep(int32_t milliseconds) {
 uint32_t WinHost::TickCount() { return GetTickCount(); }
 
 int32_t WinHost::ShowMessageBox(Interp&, const std::string& caption, const std::string& text,
-                                uint16_t style, BoxKind) {
+                                uint16_t style, BoxKind kind) {
+  if (headless_) return headless_->ShowBox(text, kind);
   int32_t result = MessageBoxA(OwnerWindow(), text.c_str(), caption.c_str(), style);
   // Handlers that ran inside the box's own message loop may have failed.
   app_.ReportEscapedExceptions();
@@ -51,6 +52,7 @@ int32_t WinHost::ShowMessageBox(Interp&, const std::string& caption, const std::
 
 bool WinHost::ShowInputDialog(Interp&, const std::string& caption, const std::string& prompt,
                               std::string& value, bool password) {
+  if (headless_) return headless_->ShowInput(prompt, value);
   // With a dialog, the prompt also takes its font and its stay-on-top style.
   win::InputDialogOptions options;
   options.owner = OwnerWindow();

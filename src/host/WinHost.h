@@ -1,9 +1,12 @@
 // The language core's host on the Windows desktop.
 #pragma once
 
+#include <memory>
+
 #include "dialogs/DlgForm.h"
 #include "host/HostFiles.h"
 #include "interp/Host.h"
+#include "interp/StreamBoxes.h"
 #include "win/Application.h"
 
 namespace cv::host {
@@ -11,6 +14,11 @@ namespace cv::host {
 class WinHost final : public dialogs::DialogHost {
  public:
   explicit WinHost(win::Application& app) : app_(app) {}
+
+  // A headless run (CORVANE_HEADLESS set): message boxes, questions and the input prompt
+  // use the standard streams in place of windows (Headless.cpp).  The dialog still works.
+  void RunHeadless(std::unique_ptr<StreamBoxes> boxes) { headless_ = std::move(boxes); }
+  bool Headless() const { return headless_ != nullptr; }
 
   // The main loop calls this only every kLinesPerCall-th line: under Wine a call before
   // every line would cost a simple line a sixth of its time (docs/architecture.md, "Where
@@ -84,6 +92,7 @@ class WinHost final : public dialogs::DialogHost {
 
  private:
   win::Application& app_;  // not owned
+  std::unique_ptr<StreamBoxes> headless_;
   dialogs::DialogState dialog_;
 };
 

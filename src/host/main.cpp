@@ -1,7 +1,9 @@
 // CVRUN.EXE: the Windows runtime.  Runs the script attached to itself (a compiled
 // script) or, under the name CVRUN.EXE, the one attached to the executable named by its
-// first argument; without one it shows the about box.  The exit code is always 0.
+// first argument; without one it shows the about box.  The exit code is 0, except that a
+// headless run (Headless.h) ends with 1 after an error.
 #include "desktop/DesktopLibraries.h"
+#include "host/Headless.h"
 #include "host/Resources.h"
 #include "host/RunObservers.h"
 #include "host/Runtime.h"
@@ -29,6 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   in.locale = host.ReadLocale();
   in.decimalSeparator = in.locale.decimalSeparator;
 
+  const bool headless = cv::host::StartHeadless(host);
+
   cv::host::Runtime runtime{app, host, in};
   cv::host::RunObservers observers(in);
   cv::host::RunScript(runtime);
@@ -37,5 +41,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // Lets the messages that the end of the run left behind (a dialog finishing its
   // close) run until the quit request.
   app.RunUntilQuit();
-  return 0;
+  return headless ? runtime.exitCode : 0;
 }

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "interp/Host.h"
+#include "interp/StreamBoxes.h"
 
 namespace cv {
 
 class ConsoleHost final : public Host {
  public:
-  ConsoleHost(std::FILE* out, std::FILE* in) : out_(out), in_(in) {}
+  ConsoleHost(std::FILE* out, std::FILE* in) : boxes_(out, in) {}
 
   // Nothing waits to be dispatched on a console: the main loop need not call between lines.
   void ProcessMessages(Interp& in) override;
@@ -42,14 +43,10 @@ class ConsoleHost final : public Host {
   bool WriteWholeFile(const std::string& name, std::string_view data) override;
 
   // Writes a text as a box would show it: each CR a line feed, then one line feed.
-  void WriteBoxText(const std::string& text);
+  void WriteBoxText(const std::string& text) { boxes_.WriteBoxText(text); }
 
  private:
-  // One line of standard input without its line end; false at end of input.
-  bool ReadAnswer(std::string& line);
-
-  std::FILE* out_;  // not owned
-  std::FILE* in_;   // not owned
+  StreamBoxes boxes_;
   std::string title_ = "Corvane";
 };
 
