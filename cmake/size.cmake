@@ -37,10 +37,12 @@ if(TARGET corvane_win)
     endif()
   endforeach()
 endif()
-# The host's file functions (FILE, DIRECTORY and the like) and the opening of the trace and
-# profile files are as cold.
+# The host's file functions (FILE, DIRECTORY and the like), the start and end of the run,
+# the headless streams and the opening of the trace and profile files are as cold; the host
+# object itself (WinHost.cpp), whose message call the main loop makes, keeps the level.
 if(TARGET corvane_host)
   set_property(SOURCE ${CORVANE_ROOT}/src/host/HostFiles.cpp
+    ${CORVANE_ROOT}/src/host/Runtime.cpp ${CORVANE_ROOT}/src/host/Headless.cpp
     ${CORVANE_ROOT}/src/host/RunObservers.cpp TARGET_DIRECTORY corvane_host
     APPEND PROPERTY COMPILE_OPTIONS -Os)
 endif()

@@ -234,47 +234,4 @@ void RaiseUnexpectedError(Interp& in) {
   in.stopFlag = true;
 }
 
-std::string RunTimeErrorText(const Interp& in) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "Run time error %3d\rat line %3d", in.errorCode, in.lineNumber);
-  return buf;
-}
-
-std::string UnexpectedErrorText(const Interp& in) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "Unexpected error\rat line %3d", in.lineNumber);
-  return buf;
-}
-
-std::string EndOfRunInWords(const Interp& in) {
-  // The unexpected error leaves lineNumber on the line's index, a run time error one past it.
-  int32_t index;
-  std::string what;
-  if (!in.unavailable.empty()) return {};
-  if (in.unexpectedError) {
-    index = in.lineNumber;
-    what =
-        "unexpected error: an operation the runtime refuses, calls nested too deep or a text past "
-        "its limit";
-  } else if (HasError(in)) {
-    index = in.lineNumber - 1;
-    std::string_view meaning = RunErrorMeaning(in.errorCode);
-    what = "run time error " + std::to_string(in.errorCode) + ": " +
-           (meaning.empty() ? std::string("status of an extension library") : std::string(meaning));
-  } else {
-    return {};
-  }
-  std::string text = in.scriptFileName + ":" + std::to_string(index + 1) + ": " + what + "\n";
-  if (index >= 0 && static_cast<size_t>(index) < in.scriptLines.size())
-    text += "    " + in.scriptLines[static_cast<size_t>(index)] + "\n";
-  return text;
-}
-
-EndReport EndOfRunReport(const Interp& in) {
-  if (!in.unavailable.empty()) return {RunEnd::Unavailable, {}};
-  if (in.unexpectedError) return {RunEnd::UnexpectedError, UnexpectedErrorText(in)};
-  if (HasError(in)) return {RunEnd::RunTimeError, RunTimeErrorText(in)};
-  return {};
-}
-
 }  // namespace cv
