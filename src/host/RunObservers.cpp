@@ -1,8 +1,6 @@
 // Opens the trace and profile files that the environment names.
 #include "host/RunObservers.h"
 
-#include <string>
-
 #include "win/Handles.h"
 
 namespace cv::host {
@@ -19,29 +17,13 @@ std::FILE* OpenNamedFile(const wchar_t* variable) {
 
 }  // namespace
 
-RunObservers::RunObservers(Interp& in) : in_(in) {
-  traceFile_.reset(OpenNamedFile(L"CORVANE_TRACE"));
-  profileFile_.reset(OpenNamedFile(L"CORVANE_PROFILE"));
-  if (traceFile_) trace_ = std::make_unique<LineTrace>(traceFile_.get());
-  if (profileFile_) profile_ = std::make_unique<LineProfile>();
-  if (trace_ && profile_) {
-    both_ = std::make_unique<LineObserverPair>(*trace_, *profile_);
-    in_.lineObserver = both_.get();
-  } else if (trace_) {
-    in_.lineObserver = trace_.get();
-  } else if (profile_) {
-    in_.lineObserver = profile_.get();
-  }
-}
-
-RunObservers::~RunObservers() { Finish(); }
+RunObservers::RunObservers(Interp& in)
+    : traceFile_(OpenNamedFile(L"CORVANE_TRACE")),
+      profileFile_(OpenNamedFile(L"CORVANE_PROFILE")),
+      watch_(in, traceFile_.get(), profileFile_.get()) {}
 
 void RunObservers::Finish() {
-  in_.lineObserver = nullptr;
-  if (profile_ && profileFile_) profile_->Report(profileFile_.get());
-  profile_.reset();
-  both_.reset();
-  trace_.reset();
+  watch_.Finish();
   traceFile_.reset();
   profileFile_.reset();
 }

@@ -16,12 +16,9 @@ class RunObservers {
  public:
   // Opens the files the environment names and sets the run's observer.
   explicit RunObservers(Interp& in);
-  ~RunObservers();
-  RunObservers(const RunObservers&) = delete;
-  RunObservers& operator=(const RunObservers&) = delete;
 
-  // Writes the profile (if asked for) and closes the files.  Once; the destructor does it
-  // otherwise.
+  // Writes the profile (if asked for) and closes the files.  Once; the end of the object
+  // does it otherwise.
   void Finish();
 
  private:
@@ -30,12 +27,9 @@ class RunObservers {
   };
   using File = std::unique_ptr<std::FILE, FileCloser>;
 
-  Interp& in_;
   File traceFile_;
   File profileFile_;
-  std::unique_ptr<LineTrace> trace_;
-  std::unique_ptr<LineProfile> profile_;
-  std::unique_ptr<LineObserverPair> both_;
+  LineWatch watch_;  // after the files: it is finished before they are closed
 };
 
 }  // namespace cv::host

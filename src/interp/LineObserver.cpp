@@ -72,4 +72,20 @@ void LineProfile::Report(std::FILE* out, size_t most) {
   std::fflush(out);
 }
 
+LineWatch::LineWatch(Interp& in, std::FILE* traceOut, std::FILE* profileOut)
+    : in_(in), trace_(traceOut), tracing_(traceOut != nullptr), profileOut_(profileOut) {
+  if (tracing_ || profileOut_) in_.lineObserver = this;
+}
+
+void LineWatch::BeforeLine(const Interp& in, int32_t lineNumber) {
+  if (tracing_) trace_.BeforeLine(in, lineNumber);
+  if (profileOut_) profile_.BeforeLine(in, lineNumber);
+}
+
+void LineWatch::Finish() {
+  if (in_.lineObserver == this) in_.lineObserver = nullptr;
+  if (profileOut_) profile_.Report(profileOut_);
+  profileOut_ = nullptr;
+}
+
 }  // namespace cv

@@ -32,20 +32,6 @@ class LineTrace final : public LineObserver {
   std::FILE* out_;
 };
 
-// Hands every line to two observers (a trace and a profile of the same run).
-class LineObserverPair final : public LineObserver {
- public:
-  LineObserverPair(LineObserver& first, LineObserver& second) : first_(first), second_(second) {}
-  void BeforeLine(const Interp& in, int32_t lineNumber) override {
-    first_.BeforeLine(in, lineNumber);
-    second_.BeforeLine(in, lineNumber);
-  }
-
- private:
-  LineObserver& first_;
-  LineObserver& second_;
-};
-
 // Counts the runs of each line and the time from its start to the start of the next line
 // run (waits, boxes and the calls a line makes included), and reports the lines that took
 // the most time.
@@ -70,6 +56,29 @@ class LineProfile final : public LineObserver {
   std::vector<Entry> lines_;
   int32_t current_ = -1;
   Clock::time_point started_{};
+};
+
+// The trace and the profile of one run, either or both: while it lives and is not finished
+// it is the run's observer (none is set when neither is wanted); Finish, or its end,
+// writes the profile.
+class LineWatch final : public LineObserver {
+ public:
+  // Where the trace and the profile go; nullptr for one that is not wanted.
+  LineWatch(Interp& in, std::FILE* traceOut, std::FILE* profileOut);
+  ~LineWatch() override { Finish(); }
+  LineWatch(const LineWatch&) = delete;
+  LineWatch& operator=(const LineWatch&) = delete;
+
+  void BeforeLine(const Interp& in, int32_t lineNumber) override;
+  // Stops watching and writes the profile.  Once.
+  void Finish();
+
+ private:
+  Interp& in_;
+  LineTrace trace_;
+  LineProfile profile_;
+  bool tracing_;
+  std::FILE* profileOut_;
 };
 
 }  // namespace cv

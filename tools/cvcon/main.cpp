@@ -121,22 +121,8 @@ int main(int argc, char** argv) {
   cv::InitInterpreter(in, Quote(argv[0]) + " " + Quote(scriptPath), 1);
   for (int i = first + 1; i < argc && i - first <= 9; ++i)
     in.variables[static_cast<size_t>(i - first)] = argv[i];
-  cv::LineTrace tracer(stderr);
-  cv::LineProfile profiler;
-  cv::LineObserverPair both(tracer, profiler);
-  if (trace && profile)
-    in.lineObserver = &both;
-  else if (trace)
-    in.lineObserver = &tracer;
-  else if (profile)
-    in.lineObserver = &profiler;
-  // The profile is written however the run ends.
-  struct ProfileReport {
-    cv::LineProfile* profiler;
-    ~ProfileReport() {
-      if (profiler) profiler->Report(stderr);
-    }
-  } profileReport{profile ? &profiler : nullptr};
+  // The profile is written however the run ends (at the end of main).
+  cv::LineWatch watch(in, trace ? stderr : nullptr, profile ? stderr : nullptr);
 
   try {
     cv::ExecuteScript(in);
