@@ -26,11 +26,10 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 pack() {  # pack NAME: NAME.cvn -> NAME.exe
-  local args=(build "$work/$1.cvn" -o "$work/$1.exe" --runtime "$cvrun")
   if [[ $cvpack == *.exe ]]; then
     "$wine" "$cvpack" build "Z:$work/$1.cvn" -o "Z:$work/$1.exe" --runtime "Z:$cvrun" >/dev/null
   else
-    "$cvpack" "${args[@]}" >/dev/null
+    "$cvpack" build "$work/$1.cvn" -o "$work/$1.exe" --runtime "$cvrun" >/dev/null
   fi || { echo "headless: cvpack failed for $1" >&2; exit 1; }
 }
 
